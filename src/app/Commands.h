@@ -1,0 +1,27 @@
+// TEAM NOTE (temporary, lead removes it): read and follow /work/briefs/rules.md before working here.
+#pragma once
+// Each subcommand of `gunarena` registers itself on the CLI11 app and runs when chosen.
+// `CommonOptions` holds what every subcommand shares; it is filled before any command runs.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace App {
+
+struct CommonOptions {
+    std::string savePath;    ///< empty: the default save store path
+    std::string configPath;  ///< deployment settings file; empty: built-in defaults
+    std::uint64_t seed = 1;
+    std::string logLevel = "info";
+};
+
+/// A registered command sets `run` to the work it does; main() calls it after parsing.
+using CommandRun = std::function<int()>;
+
+void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+
+}  // namespace App

@@ -1,0 +1,812 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/log/Log.h"
+
+namespace Platform {
+
+namespace {
+thread_local Engine* currentEngine = nullptr;
+}
+
+struct Engine::RoutineRecord {
+    std::uint64_t id = 0;
+    Component* owner = nullptr;  // cleared when the record is finished
+    RoutineWait wait;
+    Routine::Handle root;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+struct Engine::InvokeRecord {
+    Ref<Component> owner;
+    const Component* ownerRaw = nullptr;
+    std::string operation;
+    double due = 0;
+    float repeat = 0;
+    std::uint64_t seq = 0;
+    bool dead = false;
+};
+
+struct Engine::StagedScene {
+    std::shared_ptr<AsyncOperation> op;
+    std::unique_ptr<Scene> scene;
+};
+
+// ---------------------------------------------------------------------------------------------------
+Engine::Engine(EngineSettings s) : settings(std::move(s)), rng(settings.seed) {
+    if (settings.contentDir.empty()) settings.contentDir = GUNARENA_CONTENT_DIR;
+    previousCurrent = currentEngine;
+    currentEngine = this;
+    pinnedScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    activeScene = std::make_unique<Scene>("Untitled", -1);
+    templateScene = std::make_unique<Scene>("Templates", -1);
+    content = std::make_unique<ContentLibrary>(*this, settings.contentDir);
+    lastFrameStart = std::chrono::steady_clock::now();
+}
+
+Engine::~Engine() {
+    currentEngine = this;
+    // Tear down scenes with their callbacks so components can unsubscribe from each other.
+    for (auto* scene : {activeScene.get(), pinnedScene.get()}) {
+        while (!scene->roots.empty()) DestroyImmediate(*scene->roots.back());
+    }
+    staged.clear();
+    loads.clear();
+    for (auto& r : routines)
+        if (r->owner != nullptr) FinishRoutine(*r);
+    routines.clear();
+    templateScene.reset();
+    content.reset();
+    systems.clear();
+    currentEngine = previousCurrent;
+}
+
+Engine& Engine::Current() {
+    assert(currentEngine != nullptr && "no engine exists");
+    return *currentEngine;
+}
+Engine* Engine::CurrentOrNull() { return currentEngine; }
+
+ContentLibrary& Engine::Content() { return *content; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    systemsByType[type] = system.get();
+    systems.push_back(std::move(system));
+    std::stable_sort(systems.begin(), systems.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+// ---- frames ---------------------------------------------------------------------------------------
+void Engine::Step() {
+    currentEngine = this;
+    AdvanceTime();
+    RunStarts();
+    RunFixedSteps();
+
+    const std::size_t count = updateList.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = updateList[i];
+        if (c != nullptr && c->started && c->enableCalled) c->Update();
+    }
+    RunDelayedCalls();
+    RunRoutines();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate();
+    const std::size_t lateCount = updateList.size();
+    for (std::size_t i = 0; i < lateCount; ++i) {
+        Component* c = updateList[i];
+        if (c != nullptr && c->started && c->enableCalled) c->LateUpdate();
+    }
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateStep();
+    RunDestruction();
+    AdvanceSceneLoads();
+    CompactUpdateList();
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Step();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void Engine::AdvanceTime() {
+    float real = settings.frameSeconds;
+    const auto now = std::chrono::steady_clock::now();
+    if (settings.realClock) {
+        real = nextFrameSeconds >= 0 ? nextFrameSeconds
+                                     : std::chrono::duration<float>(now - lastFrameStart).count();
+    }
+    nextFrameSeconds = -1;
+    lastFrameStart = now;
+    clock.frameCount += 1;
+    clock.unscaledDeltaTime = real;
+    clock.unscaledTime += real;
+    clock.deltaTime = std::min(real, clock.maximumDeltaTime) * clock.timeScale;
+    clock.time += clock.deltaTime;
+}
+
+void Engine::RunStarts() {
+    if (pendingStart.empty()) return;
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart);
+    for (auto& ref : batch) {
+        Component* c = ref.Get();
+        if (c == nullptr || c->started || c->destroyed) continue;
+        if (!c->enableCalled) continue;  // will be queued again when enabled
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunFixedSteps() {
+    const double step = clock.fixedDeltaTime;
+    if (step <= 0) return;
+    // A frame may hold several steps after a hitch; the epsilon keeps 1/60 frames at one step each.
+    int guard = 0;
+    while (clock.fixedTime + step <= clock.time + 1e-7 && guard++ < 8) {
+        clock.fixedTime += step;
+        clock.inFixedStep = true;
+        const std::size_t count = updateList.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = updateList[i];
+            if (c != nullptr && c->started && c->enableCalled) c->FixedUpdate();
+        }
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(static_cast<float>(step));
+        clock.inFixedStep = false;
+    }
+    if (clock.fixedTime + step <= clock.time) clock.fixedTime = clock.time;  // drop what a long hitch left
+}
+
+// ---- objects --------------------------------------------------------------------------------------
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto go = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *go;
+    AddLiveTree(std::move(go), parent ? nullptr : activeScene.get(), parent);
+    return ref;
+}
+
+void Engine::AddLiveTree(std::unique_ptr<GameObject> root, Scene* scene, GameObject* parent) {
+    GameObject& ref = *root;
+    if (parent != nullptr) {
+        ref.parent = parent;
+        ref.scene = nullptr;
+        parent->children.push_back(std::move(root));
+    } else {
+        Scene* target = scene ? scene : activeScene.get();
+        ref.parent = nullptr;
+        ref.scene = target;
+        target->roots.push_back(std::move(root));
+    }
+    const bool parentLive = parent == nullptr || parent->live;
+    if (parentLive && ref.scene != templateScene.get()) Awaken(ref);
+}
+
+void Engine::Awaken(GameObject& go) {
+    go.live = true;
+    go.activeInHierarchy = go.activeSelf && (go.parent == nullptr || go.parent->activeInHierarchy);
+    // Index loop: Awake may add components.
+    for (std::size_t i = 0; i < go.components.size(); ++i) ComponentAttached(*go.components[i]);
+    for (std::size_t i = 0; i < go.children.size(); ++i) Awaken(*go.children[i]);
+}
+
+void Engine::ComponentAttached(Component& c) {
+    if (c.updateIndex < 0) {
+        c.updateIndex = static_cast<int>(updateList.size());
+        updateList.push_back(&c);
+    }
+    if (!c.owner->activeInHierarchy || c.destroyRequested) return;
+    if (!c.awoken) {
+        c.awoken = true;
+        c.Awake();
+    }
+    if (c.enabled && !c.enableCalled && !c.destroyRequested && c.owner->activeInHierarchy) CallEnable(c);
+}
+
+void Engine::CallEnable(Component& c) {
+    c.enableCalled = true;
+    if (!c.started) pendingStart.push_back(Ref<Component>(&c));
+    c.OnEnable();
+}
+
+void Engine::CallDisable(Component& c) {
+    c.enableCalled = false;
+    StopAllRoutines(c);
+    c.OnDisable();
+}
+
+void Engine::SetEnabledInternal(Component& c, bool value) {
+    if (c.enabled == value) return;
+    c.enabled = value;
+    if (!c.owner->live || !c.owner->activeInHierarchy || c.destroyed) return;
+    if (value) {
+        if (!c.awoken) {
+            c.awoken = true;
+            c.Awake();
+        }
+        if (!c.enableCalled && c.enabled) CallEnable(c);
+    } else if (c.enableCalled) {
+        CallDisable(c);
+    }
+}
+
+void Engine::SetActiveInternal(GameObject& go, bool value) {
+    if (go.activeSelf == value) return;
+    go.activeSelf = value;
+    if (!go.live) return;
+    ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
+}
+
+void Engine::ApplyActive(GameObject& o, bool ancestorsActive) {
+    // Fires enable/disable where the effective state flips, parents before children.
+    const bool now = ancestorsActive && o.activeSelf && !o.destroyRequested;
+    if (now == o.activeInHierarchy) return;
+    o.activeInHierarchy = now;
+    for (std::size_t i = 0; i < o.components.size(); ++i) {
+        Component& c = *o.components[i];
+        if (c.destroyed) continue;
+        if (now) {
+            if (!c.awoken) {
+                c.awoken = true;
+                c.Awake();
+            }
+            if (c.enabled && !c.enableCalled && o.activeInHierarchy) CallEnable(c);
+        } else if (c.enableCalled) {
+            CallDisable(c);
+        }
+    }
+    for (std::size_t i = 0; i < o.children.size(); ++i) ApplyActive(*o.children[i], o.activeInHierarchy);
+}
+
+void Engine::Reparent(GameObject& go, GameObject* newParent) {
+    std::unique_ptr<GameObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->get() == &go) {
+                owned = std::move(*it);
+                list.erase(it);
+                return;
+            }
+        }
+    };
+    Scene* oldScene = go.GetScene();
+    if (go.parent != nullptr) take(go.parent->children);
+    else if (go.scene != nullptr) take(go.scene->roots);
+    if (!owned) return;
+    if (newParent != nullptr) {
+        go.parent = newParent;
+        go.scene = nullptr;
+        newParent->children.push_back(std::move(owned));
+    } else {
+        go.parent = nullptr;
+        go.scene = oldScene ? oldScene : activeScene.get();
+        go.scene->roots.push_back(std::move(owned));
+    }
+    if (go.live) ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
+}
+
+namespace {
+
+class TreeCopy final : public CopyContext {
+public:
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    GameObject* Map(GameObject* original) const override {
+        auto it = objects.find(original);
+        return it == objects.end() ? original : it->second;
+    }
+    Component* Map(Component* original) const override {
+        auto it = components.find(original);
+        return it == components.end() ? original : it->second;
+    }
+};
+
+std::unique_ptr<GameObject> CopyStructure(Engine& engine, const GameObject& src, TreeCopy& map) {
+    auto copy = std::make_unique<GameObject>(engine, src.Name());
+    copy->SetTag(src.Tag());
+    copy->SetLayer(src.Layer());
+    copy->SetActive(src.ActiveSelf());  // not live yet: only the flag
+    copy->transform().SetLocalPositionAndRotation(src.transform().LocalPosition(), src.transform().LocalRotation());
+    copy->transform().SetLocalScale(src.transform().LocalScale());
+    map.objects[&src] = copy.get();
+    for (const auto& c : src.Components()) {
+        if (c->IsBeingDestroyed()) continue;
+        const TypeInfo& type = c->Type();
+        if (!type.create) {
+            Log::Error("cannot copy component {} of '{}': its kind is not registered as creatable", type.Name(),
+                       src.Name());
+            continue;
+        }
+        Component* made = copy->AddComponent(type);
+        if (made == nullptr) continue;
+        made->SetEnabled(c->Enabled());
+        map.components[c.get()] = made;
+        map.pairs.emplace_back(c.get(), made);
+    }
+    return copy;
+}
+
+std::unique_ptr<GameObject> CopyTree(Engine& engine, const GameObject& src, TreeCopy& map) {
+    auto copy = CopyStructure(engine, src, map);
+    for (const auto& child : src.Children()) {
+        auto childCopy = CopyTree(engine, *child, map);
+        childCopy->transform();  // keep local pose
+        engine.AdoptChild(*copy, std::move(childCopy));
+    }
+    return copy;
+}
+
+}  // namespace
+
+void Engine::AdoptChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+    child->parent = &parent;
+    child->scene = nullptr;
+    parent.children.push_back(std::move(child));
+}
+
+std::unique_ptr<GameObject> Engine::CopyObjectTree(const GameObject& original) {
+    TreeCopy map;
+    auto copy = CopyTree(*this, original, map);
+    for (const auto& [src, dst] : map.pairs) {
+        for (const FieldInfo* f : src->Type().AllFields()) f->copy(src, dst, map);
+    }
+    return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    auto copy = CopyObjectTree(original);
+    GameObject& ref = *copy;
+    AddLiveTree(std::move(copy), parent ? nullptr : activeScene.get(), parent);
+    return ref;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                GameObject* parent) {
+    auto copy = CopyObjectTree(original);
+    GameObject& ref = *copy;
+    if (parent != nullptr) {
+        const Transform& p = parent->transform();
+        copy->transform().SetLocalPositionAndRotation(p.InverseTransformPoint(position),
+                                                      glm::inverse(p.Rotation()) * rotation);
+    } else {
+        copy->transform().SetLocalPositionAndRotation(position, rotation);
+    }
+    AddLiveTree(std::move(copy), parent ? nullptr : activeScene.get(), parent);
+    return ref;
+}
+
+void Engine::MarkDestroy(GameObject& go) {
+    go.destroyRequested = true;
+    for (auto& child : go.children) MarkDestroy(*child);
+}
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+    if (object.destroyRequested) return;
+    if (delaySeconds <= 0) MarkDestroy(object);
+    pendingDestroy.push_back({Ref<GameObject>(&object), {}, clock.time + std::max(0.0f, delaySeconds)});
+}
+
+void Engine::Destroy(Component& component) {
+    if (component.destroyRequested) return;
+    component.destroyRequested = true;
+    pendingDestroy.push_back({{}, Ref<Component>(&component), clock.time});
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.destroyed) return;
+    if (c.enableCalled) CallDisable(c);
+    StopAllRoutines(c);
+    CancelInvoke(c, {});
+    c.destroyed = true;
+    if (c.awoken) c.OnDestroy();
+    if (c.updateIndex >= 0) {
+        updateList[static_cast<std::size_t>(c.updateIndex)] = nullptr;
+        ++removedInUpdateList;
+        c.updateIndex = -1;
+    }
+}
+
+void Engine::DestroyTree(GameObject& go) {
+    go.destroyRequested = true;
+    for (std::size_t i = 0; i < go.components.size(); ++i) DestroyComponentNow(*go.components[i]);
+    for (std::size_t i = 0; i < go.children.size(); ++i) DestroyTree(*go.children[i]);
+    go.activeInHierarchy = false;
+}
+
+void Engine::DetachAndDelete(GameObject& go) {
+    auto& list = go.parent ? go.parent->children : go.scene->roots;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &go) {
+            auto owned = std::move(*it);
+            list.erase(it);
+            return;  // owned deletes the tree here
+        }
+    }
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    DestroyTree(object);
+    DetachAndDelete(object);
+}
+
+void Engine::RunDestruction() {
+    // Callbacks may destroy more; loop until nothing due is left.
+    for (int round = 0; round < 64 && !pendingDestroy.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : pendingDestroy) {
+            if (p.due <= clock.time) due.push_back(std::move(p));
+            else later.push_back(std::move(p));
+        }
+        pendingDestroy = std::move(later);
+        if (due.empty()) break;
+
+        std::vector<GameObject*> roots;
+        for (auto& p : due) {
+            if (GameObject* go = p.object.Get()) {
+                MarkDestroy(*go);
+                roots.push_back(go);
+            } else if (Component* c = p.component.Get()) {
+                DestroyComponentNow(*c);
+            }
+        }
+        for (GameObject* go : roots) DestroyTree(*go);
+        // Remove the destroyed objects from their containers in one pass per container, so that
+        // destroying many siblings in a frame stays linear.
+        std::vector<std::vector<std::unique_ptr<GameObject>>*> containers;
+        for (GameObject* go : roots) {
+            // Skip objects whose ancestor is also going: deleting the ancestor deletes them.
+            bool ancestorGoing = false;
+            for (GameObject* p = go->parent; p != nullptr; p = p->parent)
+                if (p->destroyRequested) ancestorGoing = true;
+            if (ancestorGoing) continue;
+            auto* list = go->parent ? &go->parent->children : &go->scene->roots;
+            if (std::find(containers.begin(), containers.end(), list) == containers.end()) containers.push_back(list);
+        }
+        for (auto* list : containers) {
+            std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested; });
+        }
+        // Components destroyed alone leave their object.
+        for (auto& p : due) {
+            if (Component* c = p.component.Get()) {
+                auto& comps = c->owner->components;
+                std::erase_if(comps, [c](const std::unique_ptr<Component>& x) { return x.get() == c; });
+            }
+        }
+    }
+}
+
+void Engine::CompactUpdateList() {
+    if (removedInUpdateList < 64 && removedInUpdateList * 4 < updateList.size()) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c == nullptr) continue;
+        c->updateIndex = static_cast<int>(out);
+        updateList[out++] = c;
+    }
+    updateList.resize(out);
+    removedInUpdateList = 0;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent != nullptr) root = root->parent;
+    if (root->scene == pinnedScene.get() || root->scene == nullptr) return;
+    auto& list = root->scene->roots;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == root) {
+            auto owned = std::move(*it);
+            list.erase(it);
+            root->scene = pinnedScene.get();
+            pinnedScene->roots.push_back(std::move(owned));
+            return;
+        }
+    }
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view head = nameOrPath.substr(0, slash);
+    GameObject* found = nullptr;
+    if (slash != std::string_view::npos) {
+        for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
+            for (auto& root : scene->roots) {
+                if (root->Name() != head || !root->ActiveInHierarchy()) continue;
+                if (Transform* t = root->transform().Find(nameOrPath.substr(slash + 1))) {
+                    if (t->gameObject().ActiveInHierarchy()) return &t->gameObject();
+                }
+            }
+        }
+        return nullptr;
+    }
+    ForEachLiveObject([&](GameObject& go) {
+        if (go.Name() == nameOrPath) {
+            found = &go;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
+    std::function<bool(GameObject&)> walk = [&](GameObject& go) {
+        if (go.destroyRequested) return true;
+        if (!includeInactive && !go.activeInHierarchy) return true;
+        if (!visit(go)) return false;
+        for (std::size_t i = 0; i < go.children.size(); ++i)
+            if (!walk(*go.children[i])) return false;
+        return true;
+    };
+    for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
+        for (std::size_t i = 0; i < scene->roots.size(); ++i)
+            if (!walk(*scene->roots[i])) return;
+    }
+}
+
+// ---- scenes ---------------------------------------------------------------------------------------
+int Engine::SceneCountInBuild() const { return content->SceneCount(); }
+
+Scene& Engine::NewScene(std::string name) {
+    auto scene = std::make_unique<Scene>(std::move(name), -1);
+    Scene& ref = *scene;
+    ActivateScene(std::move(scene));
+    return ref;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->buildIndex = buildIndex;
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) {
+        Log::Error("scene {} is not in the build list ({} scenes); nothing loaded", buildIndex, SceneCountInBuild());
+        op->failed = true;
+        op->isDone = true;
+        op->progress = 1;
+        return op;
+    }
+    loads.push_back(op);
+    return op;
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    std::string error;
+    auto scene = content->BuildScene(buildIndex, error);
+    if (!scene) {
+        Log::Error("{}", error);
+        return false;
+    }
+    ActivateScene(std::move(scene));
+    return true;
+}
+
+void Engine::AdvanceSceneLoads() {
+    // Each load takes three frames: request, build the objects, then swap scenes.
+    std::vector<std::shared_ptr<AsyncOperation>> keep;
+    for (auto& op : loads) {
+        if (op->stage == 0) {
+            op->stage = 1;
+            op->progress = 0.1f;
+            keep.push_back(op);
+        } else if (op->stage == 1) {
+            std::string error;
+            auto scene = content->BuildScene(op->buildIndex, error);
+            if (!scene) {
+                Log::Error("{}", error);
+                op->failed = true;
+                op->isDone = true;
+                op->progress = 1;
+                continue;
+            }
+            auto s = std::make_unique<StagedScene>();
+            s->op = op;
+            s->scene = std::move(scene);
+            staged.push_back(std::move(s));
+            op->stage = 2;
+            op->progress = 0.9f;
+            keep.push_back(op);
+        } else {
+            for (auto it = staged.begin(); it != staged.end(); ++it) {
+                if ((*it)->op == op) {
+                    auto scene = std::move((*it)->scene);
+                    staged.erase(it);
+                    ActivateScene(std::move(scene));
+                    break;
+                }
+            }
+            op->progress = 1;
+            op->isDone = true;
+        }
+    }
+    loads = std::move(keep);
+}
+
+void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
+    for (auto& system : systems) system->BeforeSceneUnload(*activeScene);
+    // Unload: callbacks for everything, then delete.
+    auto& old = activeScene->roots;
+    for (std::size_t i = 0; i < old.size(); ++i) DestroyTree(*old[i]);
+    old.clear();
+    activeScene = std::move(scene);
+    std::vector<GameObject*> roots;
+    for (auto& r : activeScene->roots) {
+        r->scene = activeScene.get();
+        r->parent = nullptr;
+        roots.push_back(r.get());
+    }
+    for (GameObject* r : roots) Awaken(*r);
+}
+
+void Engine::SetSceneRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
+    for (auto& r : roots) {
+        r->scene = &scene;
+        r->parent = nullptr;
+        scene.roots.push_back(std::move(r));
+    }
+}
+
+void Engine::AddTemplateRoot(std::unique_ptr<GameObject> root) {
+    root->scene = templateScene.get();
+    templateScene->roots.push_back(std::move(root));
+}
+
+void Engine::RemoveTemplateRoot(GameObject& root) {
+    std::erase_if(templateScene->roots, [&](const std::unique_ptr<GameObject>& r) { return r.get() == &root; });
+}
+
+// ---- routines -------------------------------------------------------------------------------------
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!owner.IsActiveAndEnabled() || owner.destroyed) {
+        Log::Warning("routine not started: '{}' ({}) is inactive", owner.gameObject().Name(), owner.Type().Name());
+        return {};
+    }
+    auto record = std::make_unique<RoutineRecord>();
+    RoutineRecord& r = *record;
+    r.id = ++lastRoutineId;
+    r.owner = &owner;
+    r.root = routine.Release();
+    r.root.promise().wait = &r.wait;
+    r.wait.current = r.root;
+    routines.push_back(std::move(record));
+    r.running = true;
+    r.wait.current.resume();
+    r.running = false;
+    const std::uint64_t id = r.id;
+    if (r.wait.finished || r.stopRequested) FinishRoutine(r);
+    return {id};
+}
+
+void Engine::FinishRoutine(RoutineRecord& r) {
+    if (r.owner == nullptr) return;
+    r.owner = nullptr;
+    auto root = std::exchange(r.root, {});
+    r.wait.condition = nullptr;
+    if (root) root.destroy();
+}
+
+void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& r : routines) {
+        if (r->id != handle.id) continue;
+        if (r->owner != &owner) return;
+        if (r->running) r->stopRequested = true;
+        else FinishRoutine(*r);
+        return;
+    }
+}
+
+void Engine::StopAllRoutines(Component& owner) {
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        RoutineRecord& r = *routines[i];
+        if (r.owner != &owner) continue;
+        if (r.running) r.stopRequested = true;
+        else FinishRoutine(r);
+    }
+}
+
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (const auto& r : routines)
+        if (r->id == handle.id) return r->owner != nullptr && !r->stopRequested;
+    return false;
+}
+
+std::size_t Engine::RunningRoutineCount() const {
+    std::size_t n = 0;
+    for (const auto& r : routines)
+        if (r->owner != nullptr) ++n;
+    return n;
+}
+
+void Engine::RunRoutines() {
+    const std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineRecord& r = *routines[i];
+        if (r.owner == nullptr || r.running) continue;
+        RoutineWait& w = r.wait;
+        if (w.frame >= clock.frameCount) continue;  // never resume in the frame it waited in
+        bool ready = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::None:
+            case RoutineWait::Kind::NextFrame: ready = true; break;
+            case RoutineWait::Kind::ScaledTime: ready = clock.time >= w.until - 1e-9; break;
+            case RoutineWait::Kind::RealTime: ready = clock.unscaledTime >= w.until - 1e-9; break;
+            case RoutineWait::Kind::Condition: ready = !w.condition || w.condition(); break;
+        }
+        if (!ready || r.owner == nullptr) continue;
+        w.kind = RoutineWait::Kind::None;
+        w.condition = nullptr;
+        r.running = true;
+        w.current.resume();
+        // `routines` may have grown; re-fetch the record through its stable address.
+        r.running = false;
+        if (w.finished || r.stopRequested) FinishRoutine(r);
+    }
+    std::erase_if(routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->owner == nullptr && !r->running; });
+}
+
+// ---- delayed calls --------------------------------------------------------------------------------
+void Engine::Invoke(Component& owner, std::string_view operation, float seconds, float repeatSeconds) {
+    if (owner.Type().FindOperation(operation) == nullptr) {
+        Log::Warning("delayed call to '{}' on '{}' ({}) ignored: no such operation", operation,
+                     owner.gameObject().Name(), owner.Type().Name());
+        return;
+    }
+    auto rec = std::make_unique<InvokeRecord>();
+    rec->owner = Ref<Component>(&owner);
+    rec->ownerRaw = &owner;
+    rec->operation = std::string(operation);
+    rec->due = clock.time + std::max(0.0f, seconds);
+    rec->repeat = repeatSeconds;
+    rec->seq = ++lastInvokeSeq;
+    invokes.push_back(std::move(rec));
+}
+
+void Engine::CancelInvoke(Component& owner, std::string_view operation) {
+    for (auto& r : invokes) {
+        if (r->ownerRaw == &owner && (operation.empty() || r->operation == operation)) r->dead = true;
+    }
+}
+
+bool Engine::IsInvoking(const Component& owner, std::string_view operation) const {
+    for (const auto& r : invokes) {
+        if (!r->dead && r->ownerRaw == &owner && (operation.empty() || r->operation == operation)) return true;
+    }
+    return false;
+}
+
+void Engine::RunDelayedCalls() {
+    if (invokes.empty()) return;
+    std::vector<InvokeRecord*> due;
+    for (auto& r : invokes)
+        if (!r->dead && r->due <= clock.time + 1e-9) due.push_back(r.get());
+    std::sort(due.begin(), due.end(), [](const InvokeRecord* a, const InvokeRecord* b) {
+        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    });
+    // Records are owned by unique_ptr; new ones appended by the calls do not move these.
+    for (InvokeRecord* r : due) {
+        if (r->dead) continue;  // cancelled by an earlier call this frame
+        Component* c = r->owner.Get();
+        if (c == nullptr || c->destroyed) {
+            r->dead = true;
+            continue;
+        }
+        if (r->repeat > 0) r->due += r->repeat;
+        else r->dead = true;
+        c->CallOperation(r->operation);
+    }
+    std::erase_if(invokes, [](const std::unique_ptr<InvokeRecord>& r) { return r->dead; });
+}
+
+}  // namespace Platform
