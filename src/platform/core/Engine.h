@@ -33,6 +33,8 @@ namespace Platform {
 
 class ContentLibrary;
 class DataAsset;
+class SaveStore;
+class PreferenceStore;
 
 /// A subsystem that takes part in every frame (physics, animation, UI...). Lower order runs first.
 class EngineSystem {
@@ -78,6 +80,15 @@ public:
     Random& random() { return rng; }
     ContentLibrary& Content();
     const EngineSettings& Settings() const { return settings; }
+
+    /// The device's save and preference stores, opened by the host (app or test) and handed over;
+    /// not owned. nullptr until set.
+    void SetStores(SaveStore* save, PreferenceStore* preferences) {
+        saveStore = save;
+        preferenceStore = preferences;
+    }
+    SaveStore* GetSaveStore() const { return saveStore; }
+    PreferenceStore* GetPreferenceStore() const { return preferenceStore; }
 
     // ---- frames ----
     void Step();
@@ -249,6 +260,8 @@ private:
     float nextFrameSeconds = -1;
     std::size_t objectCount = 0;
     Engine* previousCurrent = nullptr;
+    SaveStore* saveStore = nullptr;
+    PreferenceStore* preferenceStore = nullptr;
 };
 
 }  // namespace Platform

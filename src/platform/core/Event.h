@@ -35,7 +35,7 @@ public:
     template <typename F>
     SubscriptionId Subscribe(F&& f) {
         Handler h;
-        if constexpr (std::is_invocable_v<F&, Sender&, Args...>) {
+        if constexpr (TakesSender<F>()) {
             h = [fn = std::forward<F>(f)](Sender* s, Args... a) mutable { fn(*s, a...); };
         } else {
             static_assert(std::is_invocable_v<F&, Args...>, "handler must take (Args...) or (Sender&, Args...)");
@@ -86,6 +86,12 @@ public:
     Sender* GetSender() const { return sender; }
 
 private:
+    template <typename F>
+    static constexpr bool TakesSender() {
+        if constexpr (std::is_void_v<Sender>) return false;
+        else return std::is_invocable_v<F&, Sender&, Args...>;
+    }
+
     struct Entry {
         SubscriptionId id;
         Handler fn;

@@ -37,43 +37,48 @@ const std::vector<std::string_view> statementTexts = {
 constexpr std::array<std::string_view, 4> typeNames = {"int", "bool", "datetime", "string"};
 
 // Turns a stored row into a value; nullopt (with `problem` set) when the row is not one we wrote.
+// Values are built in place in the one optional returned (which also keeps GCC 12 from seeing an
+// uninitialised string in a moved variant).
 std::optional<SaveStore::Value> ReadValue(sqlite3_stmt* statement, int typeColumn, std::string& problem) {
+    std::optional<SaveStore::Value> value;
     const std::string_view tag = SqliteDatabase::ColumnText(statement, typeColumn);
     const int valueColumn = typeColumn + 1;
-    const int storage = sqlite3_column_type(statement, valueColumn);
+    const bool isInteger = sqlite3_column_type(statement, valueColumn) == SQLITE_INTEGER;
+    const bool isText = sqlite3_column_type(statement, valueColumn) == SQLITE_TEXT;
     const auto type = SaveStore::TypeFromName(tag);
     if (!type) {
         problem = "an unknown type '" + std::string(tag) + "'";
-        return std::nullopt;
+        return value;
     }
     switch (*type) {
         case SaveStore::ValueType::Int: {
-            const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
-            if (storage != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
-                value > std::numeric_limits<int>::max()) {
-                break;
+            const sqlite3_int64 number = sqlite3_column_int64(statement, valueColumn);
+            if (isInteger && number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                value.emplace(std::in_place_index<0>, static_cast<int>(number));
             }
-            return SaveStore::Value(static_cast<int>(value));
+            break;
         }
         case SaveStore::ValueType::Bool:
-            if (storage != SQLITE_INTEGER)
-                break;
-            return SaveStore::Value(sqlite3_column_int64(statement, valueColumn) != 0);
-        case SaveStore::ValueType::DateTime: {
-            if (storage != SQLITE_TEXT)
-                break;
-            const auto time = SaveStore::ParseDateTime(SqliteDatabase::ColumnText(statement, valueColumn));
-            if (!time)
-                break;
-            return SaveStore::Value(*time);
-        }
+            if (isInteger)
+                value.emplace(std::in_place_index<1>, sqlite3_column_int64(statement, valueColumn) != 0);
+            break;
+        case SaveStore::ValueType::DateTime:
+            if (isText) {
+                if (auto time =
+                        SaveStore::ParseDateTime(SqliteDatabase::ColumnText(statement, valueColumn))) {
+                    value.emplace(std::in_place_index<2>, *time);
+                }
+            }
+            break;
         case SaveStore::ValueType::String:
-            if (storage != SQLITE_TEXT)
-                break;
-            return SaveStore::Value(std::string(SqliteDatabase::ColumnText(statement, valueColumn)));
+            if (isText)
+                value.emplace(std::in_place_index<3>, SqliteDatabase::ColumnText(statement, valueColumn));
+            break;
     }
-    problem = "a " + std::string(tag) + " value that does not read as one";
-    return std::nullopt;
+    if (!value)
+        problem = "a " + std::string(tag) + " value that does not read as one";
+    return value;
 }
 
 // Parsing helpers for ParseDateTime: each consumes from the front of `text` and fails without a match.
@@ -95,6 +100,25 @@ bool TakeChar(std::string_view& text, std::string_view allowed) {
         return false;
     text.remove_prefix(1);
     return true;
+}
+
+// One upsert for every type: ints and bools go in as integers, date-times and strings as text.
+bool WriteRow(SqliteDatabase& database, std::string_view key, SaveStore::ValueType type, sqlite3_int64 number,
+              std::string_view text) {
+    const bool written = database.Run(Upsert, [&](sqlite3_stmt* statement) {
+        SqliteDatabase::BindText(statement, 1, key);
+        SqliteDatabase::BindText(statement, 2, SaveStore::TypeName(type));
+        if (type == SaveStore::ValueType::Int || type == SaveStore::ValueType::Bool) {
+            sqlite3_bind_int64(statement, 3, number);
+        } else {
+            SqliteDatabase::BindText(statement, 3, text);
+        }
+    });
+    if (!written) {
+        Log::Error("save store: writing '{}' to {} failed, it keeps its old value: {}", key, database.Path(),
+                   database.LastError());
+    }
+    return written;
 }
 
 }  // namespace
@@ -137,44 +161,33 @@ const std::string& SaveStore::Path() const {
 }
 
 bool SaveStore::Set(std::string_view key, const Value& value) {
-    const std::string timeText =
-        std::holds_alternative<TimePoint>(value) ? FormatDateTime(std::get<TimePoint>(value)) : std::string();
-    const bool written = database->Run(Upsert, [&](sqlite3_stmt* statement) {
-        SqliteDatabase::BindText(statement, 1, key);
-        SqliteDatabase::BindText(statement, 2, TypeName(TypeOf(value)));
-        switch (TypeOf(value)) {
-            case ValueType::Int:
-                sqlite3_bind_int64(statement, 3, std::get<int>(value));
-                break;
-            case ValueType::Bool:
-                sqlite3_bind_int64(statement, 3, std::get<bool>(value) ? 1 : 0);
-                break;
-            case ValueType::DateTime:
-                SqliteDatabase::BindText(statement, 3, timeText);
-                break;
-            case ValueType::String:
-                SqliteDatabase::BindText(statement, 3, std::get<std::string>(value));
-                break;
-        }
-    });
-    if (!written) {
-        Log::Error("save store: writing '{}' to {} failed, it keeps its old value: {}", key, Path(),
-                   database->LastError());
+    switch (TypeOf(value)) {
+        case ValueType::Int:
+            return SetInt(key, std::get<int>(value));
+        case ValueType::Bool:
+            return SetBool(key, std::get<bool>(value));
+        case ValueType::DateTime:
+            return SetDateTime(key, std::get<TimePoint>(value));
+        case ValueType::String:
+            return SetString(key, std::get<std::string>(value));
     }
-    return written;
+    return false;
 }
 
 bool SaveStore::SetInt(std::string_view key, int value) {
-    return Set(key, Value(value));
+    return WriteRow(*database, key, ValueType::Int, value, {});
 }
+
 bool SaveStore::SetBool(std::string_view key, bool value) {
-    return Set(key, Value(value));
+    return WriteRow(*database, key, ValueType::Bool, value ? 1 : 0, {});
 }
+
 bool SaveStore::SetDateTime(std::string_view key, TimePoint value) {
-    return Set(key, Value(value));
+    return WriteRow(*database, key, ValueType::DateTime, 0, FormatDateTime(value));
 }
+
 bool SaveStore::SetString(std::string_view key, std::string_view value) {
-    return Set(key, Value(std::string(value)));
+    return WriteRow(*database, key, ValueType::String, 0, value);
 }
 
 std::optional<SaveStore::Value> SaveStore::Get(std::string_view key) const {

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 // How long a write waits for another process (say `gunarena save set` while the game runs) to finish.
 constexpr int busyTimeoutMs = 2000;
+constexpr int walCheckpointPages = 64;
 
 enum class Attempt { Opened, Unreadable, Failed };
 
@@ -41,9 +42,9 @@ void Close(sqlite3* connection, std::vector<sqlite3_stmt*>& statements) {
 }
 
 // Runs `sql` and keeps the first column of its first row, for the pragmas that answer with a word.
-int QueryFirst(sqlite3* connection, const char* sql, std::string& first) {
+int QueryFirst(sqlite3* connection, const std::string& sql, std::string& first) {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
     if (code != SQLITE_OK)
         return code;
     code = sqlite3_step(statement);
@@ -129,6 +130,10 @@ AttemptResult TryOpen(const std::string& path, std::string_view schema,
     code = QueryFirst(result.connection, "PRAGMA synchronous=FULL", unused);
     if (code != SQLITE_OK)
         return fail(code, "cannot set synchronous writes");
+    // A sync that also grows the log costs the file system a metadata commit, about twice a plain one.
+    // Checkpointing every 64 pages (256 KiB) lets the log be reused from its start instead of growing
+    // towards SQLite's default of 1000 pages, which a game's few saves per session never reach.
+    QueryFirst(result.connection, "PRAGMA wal_autocheckpoint=" + std::to_string(walCheckpointPages), unused);
     result.outcome = Attempt::Opened;
     return result;
 }
