@@ -418,6 +418,7 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::DestroyTree(GameObject& go) {
     go.destroyRequested = true;
+    go.tornDown = true;
     for (std::size_t i = 0; i < go.components.size(); ++i) DestroyComponentNow(*go.components[i]);
     for (std::size_t i = 0; i < go.children.size(); ++i) DestroyTree(*go.children[i]);
     go.activeInHierarchy = false;
@@ -468,13 +469,13 @@ void Engine::RunDestruction() {
             // Skip objects whose ancestor is also going: deleting the ancestor deletes them.
             bool ancestorGoing = false;
             for (GameObject* p = go->parent; p != nullptr; p = p->parent)
-                if (p->destroyRequested) ancestorGoing = true;
+                if (p->tornDown) ancestorGoing = true;
             if (ancestorGoing) continue;
             auto* list = go->parent ? &go->parent->children : &go->scene->roots;
             if (std::find(containers.begin(), containers.end(), list) == containers.end()) containers.push_back(list);
         }
         for (auto* list : containers) {
-            std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested; });
+            std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->tornDown; });
         }
         // Components destroyed alone leave their object.
         for (auto& p : due) {

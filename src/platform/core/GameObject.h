@@ -120,6 +120,7 @@ private:
     bool activeInHierarchy = false;  // set when it joins a live scene
     bool live = false;
     bool destroyRequested = false;
+    bool tornDown = false;  // OnDisable/OnDestroy ran; deleted at the end of this destruction pass
     Transform xform{*this};
     GameObject* parent = nullptr;
     Scene* scene = nullptr;  // meaningful for roots; children ask their root
