@@ -75,7 +75,8 @@ void BM_SaveStoreDurableSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStoreDurableSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A record list rewritten whole, as the level and firearm lists are.
+// A record list rewritten whole, as the level and firearm lists are. One entry changes each time:
+// SQLite skips rewriting a row whose bytes are unchanged, which would leave nothing to sync.
 void BM_SaveStoreDurableSetRecordList(benchmark::State& state) {
     ScratchStore scratch;
     auto opened = Platform::SaveStore::Open(scratch.path);
@@ -86,10 +87,14 @@ void BM_SaveStoreDurableSetRecordList(benchmark::State& state) {
     std::string levels = "[";
     for (int i = 1; i <= state.range(0); ++i) {
         levels += (i > 1 ? "," : "") + std::string(R"({"LevelName":"Level )") + std::to_string(i) +
-                  R"(","IsTakedTalent":true})";
+                  R"(","IsTakedTalent":false})";
     }
     levels += "]";
+    const std::size_t last = levels.rfind("false");
+    bool taken = false;
     for (auto _ : state) {
+        taken = !taken;
+        levels.replace(last, 5, taken ? "true " : "false");
         if (!opened.store->SetString("LevelsData", levels))
             state.SkipWithError("write failed");
     }
@@ -117,11 +122,11 @@ void BM_PreferenceStoreDurableSet(benchmark::State& state) {
         state.SkipWithError(opened.error.c_str());
         return;
     }
+    std::int64_t n = 0;
     for (auto _ : state) {
-        if (!opened.store->Set("NetworkCache/_staging_torvale_session",
-                               "_staging_torvale_session=abcdef0123456789")) {
+        const std::string cookie = "_staging_torvale_session=" + std::to_string(++n);
+        if (!opened.store->Set("NetworkCache/_staging_torvale_session", cookie))
             state.SkipWithError("write failed");
-        }
     }
 }
 BENCHMARK(BM_PreferenceStoreDurableSet)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -588,13 +588,18 @@ bool Engine::LoadScene(int buildIndex) {
         return false;
     }
     ActivateScene(std::move(scene));
+    OnSceneLoaded.Raise(*activeScene);
     return true;
 }
 
 void Engine::AdvanceSceneLoads() {
     // Each load takes three frames: request, build the objects, then swap scenes.
     std::vector<std::shared_ptr<AsyncOperation>> keep;
-    for (auto& op : loads) {
+    bool activated = false;
+    // Work on a copy: a scene that wakes up may ask for the next load at once.
+    std::vector<std::shared_ptr<AsyncOperation>> current;
+    current.swap(loads);
+    for (auto& op : current) {
         if (op->stage == 0) {
             op->stage = 1;
             op->progress = 0.1f;
@@ -622,6 +627,7 @@ void Engine::AdvanceSceneLoads() {
                     auto scene = std::move((*it)->scene);
                     staged.erase(it);
                     ActivateScene(std::move(scene));
+                    activated = true;
                     break;
                 }
             }
@@ -629,7 +635,10 @@ void Engine::AdvanceSceneLoads() {
             op->isDone = true;
         }
     }
+    keep.insert(keep.end(), loads.begin(), loads.end());  // requests made while we worked
     loads = std::move(keep);
+    // Raised once the list is settled: a listener may start the next load.
+    if (activated) OnSceneLoaded.Raise(*activeScene);
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {

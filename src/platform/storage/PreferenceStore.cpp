@@ -12,8 +12,8 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view schema =
-    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT "
-    "ROWID;";
+    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+    "WITHOUT ROWID;";
 
 enum Statement : std::size_t { Upsert, Select, Remove };
 const std::vector<std::string_view> statementTexts = {

@@ -21,8 +21,8 @@ namespace chrono = std::chrono;
 // One table holds the type tag beside the value so a reader can tell an int from a bool and a
 // date-time from a string; the value column has no declared type, so integers stay integers.
 constexpr std::string_view schema =
-    "CREATE TABLE IF NOT EXISTS save (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT "
-    "ROWID;";
+    "CREATE TABLE IF NOT EXISTS save (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) "
+    "WITHOUT ROWID;";
 
 enum Statement : std::size_t { Upsert, Select, Remove, RemoveAll, SelectAll };
 const std::vector<std::string_view> statementTexts = {
