@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
@@ -155,6 +156,9 @@ public:
     bool LoadScene(int buildIndex);
     /// Makes an empty active scene (tests and tools).
     Scene& NewScene(std::string name);
+    /// Raised when a build-list scene has become the active scene, its objects awake and enabled but
+    /// not yet started; also for the first scene. Scenes made with NewScene do not raise it.
+    Event<Engine, Scene&> OnSceneLoaded{this};
 
     // ---- systems ----
     /// The system of kind S, made on first use with S(Engine&).
