@@ -23,5 +23,6 @@ using CommandRun = std::function<int()>;
 void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 
 }  // namespace App

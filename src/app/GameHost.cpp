@@ -1,6 +1,9 @@
 #include "app/GameHost.h"
 
+#include "game_data/GameDataManager.h"
 #include "platform/log/Log.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/SaveStore.h"
 
 namespace App {
 
@@ -11,13 +14,34 @@ GameHost::GameHost(const CommonOptions& opts, bool realClock) : options(opts) {
     engineOwner = std::make_unique<Platform::Engine>(settings);
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+    engineOwner.reset();
+    // The run's shared data belongs to this game; the stores close after it.
+    GameDataManager::ResetRunData();
+}
 
 bool GameHost::Boot() {
     if (engineOwner->SceneCountInBuild() == 0) {
         Platform::Log::Error("content has no scenes in its build list (content/project.json)");
         return false;
     }
+    const std::string path = options.savePath.empty() ? Platform::SaveStore::DefaultPath() : options.savePath;
+    auto save = Platform::SaveStore::Open(path);
+    if (!save.store) {
+        Platform::Log::Error("cannot open the save store {}: {}; the game does not start without one", path,
+                             save.error);
+        return false;
+    }
+    auto preferences = Platform::PreferenceStore::Open(path);
+    if (!preferences.store) {
+        Platform::Log::Error(
+            "cannot open the preference store in {}: {}; the game does not start without one", path,
+            preferences.error);
+        return false;
+    }
+    saveStore = std::move(save.store);
+    preferenceStore = std::move(preferences.store);
+    engineOwner->SetStores(saveStore.get(), preferenceStore.get());
     return engineOwner->LoadScene(0);
 }
 

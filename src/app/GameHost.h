@@ -6,6 +6,11 @@
 #include "app/Commands.h"
 #include "platform/core/Engine.h"
 
+namespace Platform {
+class PreferenceStore;
+class SaveStore;
+}  // namespace Platform
+
 namespace App {
 
 class GameHost {
@@ -13,12 +18,17 @@ public:
     explicit GameHost(const CommonOptions& options, bool realClock = false);
     ~GameHost();
 
-    /// Loads the first scene; false (with a log line) when the game cannot start.
+    /// Opens the save store (--save, else the default path), hands it to the engine and loads the
+    /// first scene; false (with a log line) when the game cannot start.
     bool Boot();
     Platform::Engine& engine() { return *engineOwner; }
 
 private:
     const CommonOptions& options;
+    // Declared before the engine so that they close after it: the scene objects may save while
+    // they are torn down.
+    std::unique_ptr<Platform::SaveStore> saveStore;
+    std::unique_ptr<Platform::PreferenceStore> preferenceStore;
     std::unique_ptr<Platform::Engine> engineOwner;
 };
 

@@ -30,19 +30,4 @@ void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     });
 }
 
-void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
-    auto* play = app.add_subcommand("play", "play the game in a window");
-    play->allow_extras();
-    play->callback([&run, &common] {
-        run = [&common] {
-            std::fprintf(stderr, "gunarena: the window is not built yet; running the headless game instead\n");
-            GameHost host(common);
-            if (!host.Boot()) return 1;
-            host.engine().RunFrames(600);
-            std::printf("{\"frames\":600,\"simulated_seconds\":%.3f}\n", host.engine().time().time);
-            return 0;
-        };
-    });
-}
-
 }  // namespace App

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     App::AddPlayCommand(app, common, run);
     App::AddSimCommand(app, common, run);
     App::AddSaveCommand(app, common, run);
+    App::AddBenchCommand(app, common, run);
 
     try {
         app.parse(argc, argv);

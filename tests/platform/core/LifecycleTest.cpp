@@ -13,12 +13,12 @@ using Platform::GameObject;
 
 std::vector<std::string> timeline;
 
-class Probe : public Platform::Component {
-    GA_COMPONENT(Probe, Platform::Component)
+class LifecycleProbe : public Platform::Component {
+    GA_COMPONENT(LifecycleProbe, Platform::Component)
 public:
     std::string label = "p";
-    std::function<void(Probe&)> onUpdate;
-    std::function<void(Probe&)> onDestroy;
+    std::function<void(LifecycleProbe&)> onUpdate;
+    std::function<void(LifecycleProbe&)> onDestroy;
 
 protected:
     void Awake() override { timeline.push_back(label + ".Awake"); }
@@ -27,19 +27,21 @@ protected:
     void FixedUpdate() override { timeline.push_back(label + ".FixedUpdate"); }
     void Update() override {
         timeline.push_back(label + ".Update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void LateUpdate() override { timeline.push_back(label + ".LateUpdate"); }
     void OnDisable() override { timeline.push_back(label + ".OnDisable"); }
     void OnDestroy() override {
         timeline.push_back(label + ".OnDestroy");
-        if (onDestroy) onDestroy(*this);
+        if (onDestroy)
+            onDestroy(*this);
     }
 };
-GA_REGISTER_COMPONENT(Probe)
+GA_REGISTER_COMPONENT(LifecycleProbe)
 
-Probe& AddProbe(GameObject& go, std::string label) {
-    auto& p = go.AddComponent<Probe>();
+LifecycleProbe& AddLifecycleProbe(GameObject& go, std::string label) {
+    auto& p = go.AddComponent<LifecycleProbe>();
     p.label = std::move(label);
     return p;
 }
@@ -56,7 +58,7 @@ protected:
 TEST_F(LifecycleTest, CallbacksRunInEngineOrderAcrossFramesAndDestruction) {
     GameObject& go = engine.CreateObject("a");
     // The label is set after AddComponent, so Awake/OnEnable on a live object log the default label.
-    auto& probe = go.AddComponent<Probe>();
+    auto& probe = go.AddComponent<LifecycleProbe>();
     EXPECT_EQ(timeline, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     probe.label = "a";
     timeline.clear();
@@ -74,25 +76,26 @@ TEST_F(LifecycleTest, CallbacksRunInEngineOrderAcrossFramesAndDestruction) {
 
 TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartOnTheNextOne) {
     GameObject& spawner = engine.CreateObject("spawner");
-    auto& s = AddProbe(spawner, "s");
+    auto& s = AddLifecycleProbe(spawner, "s");
     bool spawned = false;
-    s.onUpdate = [&](Probe& self) {
-        if (spawned) return;
+    s.onUpdate = [&](LifecycleProbe& self) {
+        if (spawned)
+            return;
         spawned = true;
-        AddProbe(self.engine().CreateObject("child"), "c");
+        AddLifecycleProbe(self.engine().CreateObject("child"), "c");
     };
     engine.Step();
     timeline.clear();
     engine.Step();
-    const std::vector<std::string> expected{"c.Start", "s.FixedUpdate", "c.FixedUpdate", "s.Update",
-                                            "c.Update", "s.LateUpdate", "c.LateUpdate"};
+    const std::vector<std::string> expected{"c.Start",  "s.FixedUpdate", "c.FixedUpdate", "s.Update",
+                                            "c.Update", "s.LateUpdate",  "c.LateUpdate"};
     EXPECT_EQ(timeline, expected);
 }
 
 TEST_F(LifecycleTest, DisabledComponentsAndInactiveObjectsDoNotUpdate) {
     GameObject& parent = engine.CreateObject("parent");
     GameObject& child = engine.CreateObject("child", &parent);
-    AddProbe(child, "c");
+    AddLifecycleProbe(child, "c");
     engine.Step();
     timeline.clear();
 
@@ -112,26 +115,27 @@ TEST_F(LifecycleTest, DisabledComponentsAndInactiveObjectsDoNotUpdate) {
 TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesOnFirstActivation) {
     GameObject& go = engine.CreateObject("sleeper");
     go.SetActive(false);
-    AddProbe(go, "z");
+    AddLifecycleProbe(go, "z");
     EXPECT_TRUE(timeline.empty());
     engine.Step();
     go.SetActive(true);
     engine.Step();
-    EXPECT_EQ(timeline, (std::vector<std::string>{"z.Awake", "z.OnEnable", "z.Start", "z.FixedUpdate", "z.Update",
-                                                  "z.LateUpdate"}));
+    EXPECT_EQ(timeline, (std::vector<std::string>{"z.Awake", "z.OnEnable", "z.Start", "z.FixedUpdate",
+                                                  "z.Update", "z.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyingOthersDuringUpdateIsSafeAndTheyStillFinishTheFrame) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 5; ++i) {
         objects.push_back(&engine.CreateObject("o" + std::to_string(i)));
-        AddProbe(*objects.back(), "o" + std::to_string(i));
+        AddLifecycleProbe(*objects.back(), "o" + std::to_string(i));
     }
     engine.Step();
     timeline.clear();
     // o0 destroys everyone, itself included, in its update.
-    objects[0]->GetComponent<Probe>()->onUpdate = [&](Probe& self) {
-        for (auto* o : objects) self.engine().Destroy(*o);
+    objects[0]->GetComponent<LifecycleProbe>()->onUpdate = [&](LifecycleProbe& self) {
+        for (auto* o : objects)
+            self.engine().Destroy(*o);
     };
     engine.Step();
     int updates = 0, destroys = 0;
@@ -147,8 +151,8 @@ TEST_F(LifecycleTest, DestroyingOthersDuringUpdateIsSafeAndTheyStillFinishTheFra
 TEST_F(LifecycleTest, DestroyFromOnDestroyIsHonouredTheSameFrame) {
     GameObject& a = engine.CreateObject("a");
     GameObject& b = engine.CreateObject("b");
-    AddProbe(a, "a").onDestroy = [&](Probe& self) { self.engine().Destroy(b); };
-    AddProbe(b, "b");
+    AddLifecycleProbe(a, "a").onDestroy = [&](LifecycleProbe& self) { self.engine().Destroy(b); };
+    AddLifecycleProbe(b, "b");
     engine.Step();
     engine.Destroy(a);
     engine.Step();
@@ -158,9 +162,9 @@ TEST_F(LifecycleTest, DestroyFromOnDestroyIsHonouredTheSameFrame) {
 
 TEST_F(LifecycleTest, WeakReferencesReadAsMissingOnceTheObjectIsGone) {
     GameObject& go = engine.CreateObject("target");
-    auto& probe = AddProbe(go, "t");
+    auto& probe = AddLifecycleProbe(go, "t");
     Platform::Ref<GameObject> objectRef(&go);
-    Platform::Ref<Probe> componentRef(&probe);
+    Platform::Ref<LifecycleProbe> componentRef(&probe);
     engine.Destroy(go);
     EXPECT_TRUE(objectRef) << "still there until the frame ends";
     engine.Step();
@@ -175,11 +179,11 @@ TEST_F(LifecycleTest, WeakReferencesReadAsMissingOnceTheObjectIsGone) {
 
 TEST_F(LifecycleTest, DestroyingAComponentAloneKeepsItsObject) {
     GameObject& go = engine.CreateObject("keeper");
-    auto& p = AddProbe(go, "k");
+    auto& p = AddLifecycleProbe(go, "k");
     engine.Step();
     engine.Destroy(p);
     engine.Step();
-    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go.GetComponent<LifecycleProbe>(), nullptr);
     EXPECT_EQ(engine.Find("keeper"), &go);
 }
 
@@ -198,11 +202,12 @@ TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledTime) {
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     GameObject& go = engine.CreateObject("physics");
-    AddProbe(go, "f");
+    AddLifecycleProbe(go, "f");
     engine.Step();
     auto countFixed = [&] {
         int n = 0;
-        for (const auto& e : timeline) n += e == "f.FixedUpdate";
+        for (const auto& e : timeline)
+            n += e == "f.FixedUpdate";
         return n;
     };
     timeline.clear();

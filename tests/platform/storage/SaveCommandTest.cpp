@@ -20,14 +20,15 @@ struct Outcome {
 
 class SaveCommandTest : public ::testing::Test {
 protected:
-    // Runs `gunarena save <arguments> --save <scratch store>`; the arguments are shell words.
+    // Runs `gunarena --save <scratch store> save <arguments>`; the arguments are shell words. The store
+    // comes first because arguments may end in "--", after which nothing is read as an option.
     Outcome Save(const std::string& arguments) {
         const auto out = scratch.path / "stdout";
         const auto err = scratch.path / "stderr";
         // XDG_DATA_HOME points into the scratch directory too, so a mistake never reaches a real store.
         const std::string command =
-            "XDG_DATA_HOME='" + scratch.path.string() + "' '" GUNARENA_BINARY "' save " + arguments +
-            " --save '" + path.string() + "' >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+            "XDG_DATA_HOME='" + scratch.path.string() + "' '" GUNARENA_BINARY "' --save '" + path.string() +
+            "' save " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     }

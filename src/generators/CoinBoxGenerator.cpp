@@ -1,0 +1,5 @@
+#include "generators/CoinBoxGenerator.h"
+
+void CoinBoxGenerator::GenerateCoinBox(int) {}
+
+GA_REGISTER_COMPONENT(CoinBoxGenerator)

@@ -1,0 +1,5 @@
+#include "generators/PowerUpGenerator.h"
+
+void PowerUpGenerator::StartPowerUpGeneration() {}
+
+GA_REGISTER_COMPONENT(PowerUpGenerator)

@@ -1,0 +1,194 @@
+#include "platform/graphics/PrimitiveMesh.h"
+
+#include <cmath>
+
+namespace Platform {
+
+namespace {
+constexpr float pi = 3.14159265358979f;
+// Enough segments that silhouettes read as round at 720p, few enough that software rendering keeps
+// up with a few hundred bullets.
+constexpr int roundSegments = 20;
+constexpr int sphereRings = 12;
+constexpr int discSegments = 48;
+
+class MeshBuilder {
+public:
+    std::uint16_t Vertex(const glm::vec3& p, const glm::vec3& n) {
+        mesh.vertices.push_back({p, glm::normalize(n)});
+        return static_cast<std::uint16_t>(mesh.vertices.size() - 1);
+    }
+    // Emits the triangle wound outward: the order is swapped when its face points against `outward`.
+    void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        const auto& v = mesh.vertices;
+        const glm::vec3 face = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+        const glm::vec3 outward = v[a].normal + v[b].normal + v[c].normal;
+        if (glm::dot(face, outward) < 0)
+            std::swap(b, c);
+        mesh.indices.insert(mesh.indices.end(), {a, b, c});
+    }
+    void Quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    PrimitiveMesh Take() { return std::move(mesh); }
+
+private:
+    PrimitiveMesh mesh;
+};
+
+glm::vec3 Around(float angle) {
+    return {std::sin(angle), 0.0f, std::cos(angle)};
+}
+
+void AddBox(MeshBuilder& b) {
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            glm::vec3 n{0.0f};
+            n[axis] = sign;
+            const glm::vec3 u = axis == 1 ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+            const glm::vec3 w = glm::cross(n, u);
+            const glm::vec3 c = n * 0.5f;
+            const auto v0 = b.Vertex(c - u * 0.5f - w * 0.5f, n);
+            const auto v1 = b.Vertex(c + u * 0.5f - w * 0.5f, n);
+            const auto v2 = b.Vertex(c + u * 0.5f + w * 0.5f, n);
+            const auto v3 = b.Vertex(c - u * 0.5f + w * 0.5f, n);
+            b.Quad(v0, v1, v2, v3);
+        }
+    }
+}
+
+// A sphere of `radius` split at the equator and pulled apart by `halfHeight` (0: a sphere; > 0: the
+// two caps of a capsule, joined by a band).
+void AddRoundBody(MeshBuilder& b, float radius, float halfHeight) {
+    const int columns = roundSegments + 1;
+    std::vector<std::uint16_t> grid;
+    // Rings from the bottom pole to the top; the equator appears twice when the caps are apart.
+    std::vector<std::pair<float, float>> rings;  // (latitude, y shift)
+    for (int r = 0; r <= sphereRings; ++r) {
+        const float lat = -pi / 2 + pi * static_cast<float>(r) / sphereRings;
+        if (halfHeight > 0 && r == sphereRings / 2) {
+            rings.emplace_back(lat, -halfHeight);
+            rings.emplace_back(lat, halfHeight);
+        } else {
+            rings.emplace_back(lat, lat < 0 ? -halfHeight : halfHeight);
+        }
+    }
+    for (const auto& [lat, shift] : rings) {
+        for (int s = 0; s < columns; ++s) {
+            const float lon = 2 * pi * static_cast<float>(s) / roundSegments;
+            const glm::vec3 n = Around(lon) * std::cos(lat) + glm::vec3(0, std::sin(lat), 0);
+            grid.push_back(b.Vertex(n * radius + glm::vec3(0, shift, 0), n));
+        }
+    }
+    const int ringCount = static_cast<int>(rings.size());
+    for (int r = 0; r + 1 < ringCount; ++r) {
+        for (int s = 0; s < roundSegments; ++s) {
+            const auto a = grid[r * columns + s];
+            const auto c = grid[(r + 1) * columns + s + 1];
+            if (r == 0) {
+                b.Triangle(a, c, grid[(r + 1) * columns + s]);  // the bottom pole's ring is a fan
+            } else if (r + 1 == ringCount - 1) {
+                b.Triangle(a, grid[r * columns + s + 1], c);  // and so is the top's
+            } else {
+                b.Quad(a, grid[r * columns + s + 1], c, grid[(r + 1) * columns + s]);
+            }
+        }
+    }
+}
+
+// A flat disc of `radius` at height y, facing up or down.
+void AddDisc(MeshBuilder& b, float radius, float y, bool up, int segments) {
+    const glm::vec3 n{0, up ? 1.0f : -1.0f, 0};
+    const auto centre = b.Vertex({0, y, 0}, n);
+    std::vector<std::uint16_t> rim;
+    for (int s = 0; s <= segments; ++s)
+        rim.push_back(
+            b.Vertex(Around(2 * pi * static_cast<float>(s) / segments) * radius + glm::vec3(0, y, 0), n));
+    for (int s = 0; s < segments; ++s)
+        b.Triangle(centre, rim[s], rim[s + 1]);
+}
+
+void AddCylinder(MeshBuilder& b) {
+    std::vector<std::uint16_t> bottom, top;
+    for (int s = 0; s <= roundSegments; ++s) {
+        const glm::vec3 n = Around(2 * pi * static_cast<float>(s) / roundSegments);
+        bottom.push_back(b.Vertex(n * 0.5f + glm::vec3(0, -1, 0), n));
+        top.push_back(b.Vertex(n * 0.5f + glm::vec3(0, 1, 0), n));
+    }
+    for (int s = 0; s < roundSegments; ++s)
+        b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
+    AddDisc(b, 0.5f, 1, true, roundSegments);
+    AddDisc(b, 0.5f, -1, false, roundSegments);
+}
+
+void AddCone(MeshBuilder& b) {
+    // The side's normal leans up by the slope: the cone is as tall as it is wide.
+    const float slope = std::atan2(0.5f, 1.0f);
+    for (int s = 0; s < roundSegments; ++s) {
+        const float a0 = 2 * pi * static_cast<float>(s) / roundSegments;
+        const float a1 = 2 * pi * static_cast<float>(s + 1) / roundSegments;
+        const float mid = (a0 + a1) * 0.5f;
+        const auto up = glm::vec3(0, std::sin(slope), 0);
+        const auto v0 =
+            b.Vertex(Around(a0) * 0.5f + glm::vec3(0, -0.5f, 0), Around(a0) * std::cos(slope) + up);
+        const auto v1 =
+            b.Vertex(Around(a1) * 0.5f + glm::vec3(0, -0.5f, 0), Around(a1) * std::cos(slope) + up);
+        const auto tip = b.Vertex({0, 0.5f, 0}, Around(mid) * std::cos(slope) + up);
+        b.Triangle(v0, v1, tip);
+    }
+    AddDisc(b, 0.5f, -0.5f, false, roundSegments);
+}
+
+void AddPlane(MeshBuilder& b) {
+    const glm::vec3 n{0, 1, 0};
+    b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, 0.5f}, n),
+           b.Vertex({-0.5f, 0, 0.5f}, n));
+}
+}  // namespace
+
+PrimitiveMesh PrimitiveMesh::Build(MeshRenderer::Mesh kind) {
+    MeshBuilder b;
+    switch (kind) {
+        case MeshRenderer::Mesh::Sphere:
+            AddRoundBody(b, 0.5f, 0);
+            break;
+        case MeshRenderer::Mesh::Capsule:
+            AddRoundBody(b, 0.5f, 0.5f);
+            break;
+        case MeshRenderer::Mesh::Cylinder:
+            AddCylinder(b);
+            break;
+        case MeshRenderer::Mesh::Plane:
+            AddPlane(b);
+            break;
+        case MeshRenderer::Mesh::Disc:
+        case MeshRenderer::Mesh::Ring:
+            AddDisc(b, 0.5f, 0, true, discSegments);
+            break;
+        case MeshRenderer::Mesh::Cone:
+            AddCone(b);
+            break;
+        case MeshRenderer::Mesh::Cube:
+        default:
+            AddBox(b);
+            break;
+    }
+    return b.Take();
+}
+
+glm::vec3 PrimitiveMesh::HalfExtents(MeshRenderer::Mesh kind) {
+    switch (kind) {
+        case MeshRenderer::Mesh::Capsule:
+        case MeshRenderer::Mesh::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case MeshRenderer::Mesh::Plane:
+        case MeshRenderer::Mesh::Disc:
+        case MeshRenderer::Mesh::Ring:
+            return {0.5f, 0.0f, 0.5f};
+        default:
+            return glm::vec3(0.5f);
+    }
+}
+
+}  // namespace Platform

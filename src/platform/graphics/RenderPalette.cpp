@@ -1,0 +1,57 @@
+#include "platform/graphics/RenderPalette.h"
+
+#include <cctype>
+
+namespace Platform {
+
+namespace {
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+const std::vector<RenderPalette::Entry>& RenderPalette::Entries() {
+    static const std::vector<Entry> entries{
+        {"Black", Black},
+        {"Orange", Orange},
+        {"SkyBlue", SkyBlue},
+        {"BluishGreen", BluishGreen},
+        {"Yellow", Yellow},
+        {"Blue", Blue},
+        {"Vermillion", Vermillion},
+        {"ReddishPurple", ReddishPurple},
+        {"Hero", Hero},
+        {"HeroShot", HeroShot},
+        {"Enemy", Enemy},
+        {"EnemyShot", EnemyShot},
+        {"Boss", Boss},
+        {"Coin", Coin},
+        {"TargetDisc", TargetDisc},
+        {"LandingArea", LandingArea},
+        {"MuzzleFlash", MuzzleFlash},
+        {"Floor", Floor},
+        {"Wall", Wall},
+        {"Door", Door},
+        {"Spikes", Spikes},
+        {"Background", Background},
+    };
+    return entries;
+}
+
+bool RenderPalette::Find(std::string_view name, glm::vec4& out) {
+    for (const auto& e : Entries()) {
+        if (SameNameIgnoringCase(name, e.name)) {
+            out = e.color;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace Platform

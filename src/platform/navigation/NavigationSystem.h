@@ -1,0 +1,74 @@
+#pragma once
+// The navigation of the active scene: its grid (from a GridGraphComponent in the scene, or made in
+// code), the obstacles the grid is baked from, and the path search that agents share.
+//
+// Baking: the grid is baked when it is made; obstacles enabled or disabled afterwards (a scene's
+// walls wake up after its grid, in file order) mark it stale, and the next use of Graph() bakes it
+// again. A bake starts from an all-walkable grid, so cells changed by hand are lost by it.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/navigation/GridGraph.h"
+#include "platform/navigation/PathFinder.h"
+
+namespace Platform {
+
+class GridGraphComponent;
+class NavObstacle;
+
+class NavigationSystem : public EngineSystem {
+public:
+    explicit NavigationSystem(Engine& engine);
+    ~NavigationSystem() override;
+
+    /// The scene's grid, baked and current; nullptr when the scene has none.
+    GridGraph* Graph();
+    /// Makes a grid in code for the active scene, replacing any other, and bakes it at once. It is
+    /// dropped when that scene unloads.
+    GridGraph& CreateGraph(const GridGraphSettings& settings);
+    /// Bakes the grid again now.
+    void Rebake();
+    /// A further per-cell test asked at every bake (the lead connects static colliders here); an
+    /// empty function removes it. Marks the grid stale.
+    void SetExtraBlockedTest(CellBlockedTest test);
+    /// Changes whenever the grid is replaced or its walkability changes (agents re-plan on it).
+    std::uint64_t GraphVersion();
+
+    /// A path over the grid between two world points, as corner points from `from` to its end,
+    /// straightened wherever a straight walk keeps `clearance` metres from blocked cells. A start
+    /// off the walkable floor begins at the nearest walkable node; an unreachable or unwalkable
+    /// target ends at the reachable node nearest to it (Partial). Failed, with no points, when
+    /// there is no grid or nothing walkable.
+    PathStatus FindPath(const glm::vec3& from, const glm::vec3& to, float clearance,
+                        std::vector<glm::vec3>& outPoints);
+    /// The shared A* (its buffers fit the current grid).
+    PathFinder& Finder() { return finder; }
+
+    // ---- used by the navigation components ----
+    void AttachGraph(GridGraphComponent& component);
+    void DetachGraph(GridGraphComponent& component);
+    void AddObstacle(NavObstacle& obstacle);
+    void RemoveObstacle(NavObstacle& obstacle);
+    void BeforeSceneUnload(Scene& scene) override;
+
+private:
+    void ReplaceGraph(std::unique_ptr<GridGraph> next, Scene* scene);
+    void BakeNow();
+
+    Engine& engine;
+    std::unique_ptr<GridGraph> graph;
+    Scene* graphScene = nullptr;           // the scene the grid belongs to
+    GridGraphComponent* source = nullptr;  // the component that made it; nullptr when made in code
+    std::vector<NavObstacle*> obstacles;   // enabled obstacles, in the order they were enabled
+    CellBlockedTest extraTest;
+    bool stale = false;
+    std::uint64_t replacements = 0;
+    PathFinder finder;
+    std::vector<int> scratchNodes;
+    std::vector<glm::vec3> scratchPoints;
+};
+
+}  // namespace Platform

@@ -1,0 +1,74 @@
+#pragma once
+// A spatial hash over the ground plane (x, z) of the colliders the physics layer tests itself: trigger
+// overlaps, the character mover's obstacles and the queries. PhysicsWorld keeps one per layer, so a
+// search only meets colliders on layers it cares about. Each collider is listed in every cell its
+// bounds cover. Heights are not hashed: the game's worlds are flat arenas.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace Platform {
+
+class CellGrid {
+public:
+    /// Cells covered by a bounding box, inclusive.
+    struct Range {
+        int x0 = 0;
+        int z0 = 0;
+        int x1 = -1;
+        int z1 = -1;
+        bool operator==(const Range&) const = default;
+        /// Number of cells, 0 for an empty range.
+        long long Count() const {
+            return x1 < x0 || z1 < z0 ? 0 : static_cast<long long>(x1 - x0 + 1) * (z1 - z0 + 1);
+        }
+    };
+    struct Entry {
+        int slot;
+        std::uint8_t flags;  // the owner's meaning (PhysicsWorld: trigger or solid)
+    };
+
+    /// `cellSize` in world units (> 0).
+    explicit CellGrid(float cellSize);
+
+    float CellSize() const { return cellSize; }
+    /// The cells of a box; empty when the box is not finite or lies beyond the grid's reach.
+    Range RangeOf(const glm::vec3& min, const glm::vec3& max) const;
+    /// The cell holding a point (x, z).
+    void CellOf(const glm::vec3& p, int& x, int& z) const;
+    void Insert(const Range& range, const Entry& entry);
+    void Remove(const Range& range, int slot);
+    /// Empties every cell (keeping the memory for the next fill).
+    void Clear();
+
+    /// Calls f(const Entry&) for each entry of each cell of the range (an entry once per cell).
+    template <typename F>
+    void Visit(const Range& range, F&& f) const {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            for (int z = range.z0; z <= range.z1; ++z) {
+                const int cell = Find(Key(x, z));
+                if (cell < 0) continue;
+                for (const Entry& e : cells[static_cast<std::size_t>(cell)]) f(e);
+            }
+        }
+    }
+
+private:
+    static std::uint64_t Key(int x, int z) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+    }
+    int Find(std::uint64_t key) const;
+    int FindOrAdd(std::uint64_t key);
+    void Grow();
+
+    float cellSize;
+    float inverse;
+    // Open addressing from cell key to an index of `cells`; index -1 marks a free bucket.
+    std::vector<std::uint64_t> keys;
+    std::vector<int> indices;
+    std::size_t used = 0;
+    std::vector<std::vector<Entry>> cells;
+};
+
+}  // namespace Platform

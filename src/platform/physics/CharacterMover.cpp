@@ -1,0 +1,280 @@
+#include "platform/physics/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/physics/ControllerColliderHit.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Platform {
+
+GA_REGISTER_COMPONENT(CharacterMover)
+
+namespace {
+
+// Float noise in a separation that was just set to the skin width must not count as a touch.
+constexpr float kTolerance = 1e-4f;
+constexpr int kIterations = 4;
+
+struct Hit {
+    Collider* collider;
+    glm::vec3 point;
+    glm::vec3 normal;
+};
+
+struct Attempt {
+    glm::vec3 position{0.0f};
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<Hit> hits;
+    bool blockedLow = false;     // a side hit by something low enough to step onto
+    bool steepLanding = false;   // came down onto ground too steep to stand on
+};
+
+// Moves the capsule in small steps and pushes it out of whatever it leans on after each: what remains
+// of a step after the push is the part along the obstacle, which is the slide.
+class Solver {
+public:
+    Solver(const std::vector<PhysicsWorld::Obstacle>& obstacles, float radius, float halfHeight, float skin,
+           float cosSlope, float stepOffset)
+        : obstacles(obstacles),
+          radius(radius),
+          halfHeight(halfHeight),
+          skin(skin),
+          cosSlope(cosSlope),
+          stepOffset(stepOffset) {}
+
+    void Slide(const glm::vec3& start, const glm::vec3& motion, Attempt& a) const {
+        glm::vec3 p = start;
+        const float length = glm::length(motion);
+        // Steps of at most half the radius, so nothing thinner than that is jumped over.
+        const int steps = std::clamp(static_cast<int>(std::ceil(length / (0.5f * radius))), 1, 64);
+        const glm::vec3 delta = motion / static_cast<float>(steps);
+        for (int s = 0; s < steps; ++s) {
+            p += delta;
+            Resolve(p, a);
+        }
+        a.position = p;
+    }
+
+    // Moves straight along `motion` until the capsule is about to touch something, never into it: how
+    // a step is climbed and landed on, where a discrete move could sink past an edge and slip off it.
+    void Sweep(const glm::vec3& start, const glm::vec3& motion, Attempt& a) const {
+        glm::vec3 p = start;
+        float remaining = glm::length(motion);
+        const glm::vec3 direction = remaining > 0 ? motion / remaining : glm::vec3(0.0f);
+        for (int iteration = 0; iteration < 16 && remaining > 1e-5f; ++iteration) {
+            const float free = Nearest(p) - skin;
+            if (free <= 1e-4f) break;
+            const float advance = std::min(remaining, free);
+            p += direction * advance;
+            remaining -= advance;
+        }
+        Resolve(p, a);
+        // What it came to rest against counts as touched even without any push.
+        for (const auto& o : obstacles) {
+            const WorldShape::Separation s = SeparationAt(p, o);
+            if (s.distance < skin + 1e-3f && glm::dot(s.normal, direction) < -1e-3f) Record(p, o, s, a);
+        }
+        a.position = p;
+    }
+
+private:
+    WorldShape::Separation SeparationAt(const glm::vec3& p, const PhysicsWorld::Obstacle& o) const {
+        const glm::vec3 up(0.0f, halfHeight, 0.0f);
+        return o.shape->SeparationFromCapsule(p - up, p + up, radius);
+    }
+
+    float Nearest(const glm::vec3& p) const {
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& o : obstacles) nearest = std::min(nearest, SeparationAt(p, o).distance);
+        return nearest;
+    }
+
+    void Record(const glm::vec3& p, const PhysicsWorld::Obstacle& o, const WorldShape::Separation& s,
+                Attempt& a) const {
+        const float bottom = p.y - halfHeight;
+        const float top = p.y + halfHeight;
+        CollisionFlags where = CollisionFlags::Sides;
+        if (s.point.y < bottom - 1e-4f) where = CollisionFlags::Below;
+        else if (s.point.y > top + 1e-4f) where = CollisionFlags::Above;
+        a.flags = a.flags | where;
+        if (where == CollisionFlags::Below && s.normal.y < cosSlope) a.steepLanding = true;
+        const float foot = bottom - radius;
+        if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.top > foot && o.top <= foot + stepOffset)
+            a.blockedLow = true;
+        a.hits.push_back({o.collider, s.point, s.normal});
+    }
+
+    void Resolve(glm::vec3& p, Attempt& a) const {
+        for (int iteration = 0; iteration < kIterations; ++iteration) {
+            bool pushed = false;
+            for (const auto& o : obstacles) {
+                const WorldShape::Separation s = SeparationAt(p, o);
+                if (s.distance >= skin - kTolerance) continue;
+                Record(p, o, s, a);
+                const float depth = skin - s.distance;
+                const glm::vec3 n = s.normal;
+                glm::vec3 push = n * depth;
+                if (n.y > 0.0f && n.y < cosSlope) {
+                    // Too steep to stand on: pushed sideways only, so the mover cannot walk up it.
+                    const glm::vec3 flat(n.x, 0.0f, n.z);
+                    const float flatLength = glm::length(flat);
+                    if (flatLength > 1e-4f) push = flat / flatLength * std::min(depth / flatLength, 4.0f * depth);
+                }
+                p += push;
+                pushed = true;
+            }
+            if (!pushed) break;
+        }
+    }
+
+    const std::vector<PhysicsWorld::Obstacle>& obstacles;
+    float radius;
+    float halfHeight;
+    float skin;
+    float cosSlope;
+    float stepOffset;
+};
+
+float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !c.IsBeingDestroyed(); }
+
+}  // namespace
+
+void CharacterMover::Describe(TypeBuilder<CharacterMover>& t) {
+    t.Field("radius", &CharacterMover::radius);
+    t.Field("height", &CharacterMover::height);
+    t.Field("stepOffset", &CharacterMover::stepOffset);
+    t.Field("slopeLimit", &CharacterMover::slopeLimit);
+    t.Field("skinWidth", &CharacterMover::skinWidth);
+    t.Field("minMoveDistance", &CharacterMover::minMoveDistance);
+}
+
+void CharacterMover::SetRadius(float value) {
+    radius = value;
+    ShapeChanged();
+}
+
+void CharacterMover::SetHeight(float value) {
+    height = value;
+    ShapeChanged();
+}
+
+WorldShape CharacterMover::ComputeWorldShape() const {
+    const float r = std::max(std::abs(radius), 1e-3f);
+    return WorldShape::Capsule(transform().Position() + Center(), glm::quat(1, 0, 0, 0), 1,
+                               std::max(0.0f, 0.5f * std::abs(height) - r), r);
+}
+
+CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
+    collisionFlags = CollisionFlags::None;
+    touched.clear();
+    if (!IsActiveAndEnabled() || !IsInWorld()) {
+        Log::Warning("Move on the character mover of '{}', which is disabled; it stays put", gameObject().Name());
+        return collisionFlags;
+    }
+    if (!std::isfinite(asked.x + asked.y + asked.z)) {
+        Log::Warning("Move on the character mover of '{}' by ({}, {}, {}): not a displacement; it stays put",
+                     gameObject().Name(), asked.x, asked.y, asked.z);
+        return collisionFlags;
+    }
+    const glm::vec3 motion = glm::length(asked) < minMoveDistance ? glm::vec3(0.0f) : asked;
+    PhysicsWorld& world = engine().GetSystem<PhysicsWorld>();
+
+    const WorldShape shape = ComputeWorldShape();
+    const glm::vec3 start = shape.center;
+    const float r = shape.radius;
+    const float half = shape.halfHeight;
+    const float skin = std::max(skinWidth, 0.0f);
+    const float step = std::max(stepOffset, 0.0f);
+    const glm::vec3 reach(r + skin + 0.01f, half + r + skin + step + 0.01f, r + skin + 0.01f);
+    const glm::vec3 end = start + motion;
+    // Obstacles are gathered once for the whole move; a nested Move (from a hit handler) starts over.
+    thread_local std::vector<PhysicsWorld::Obstacle> obstacles;
+    world.GatherObstacles(*this, glm::min(start, end) - reach, glm::max(start, end) + reach, obstacles);
+
+    const float cosSlope = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * 0.017453292519943295f);
+    const Solver solver(obstacles, r, half, skin, cosSlope, step);
+    Attempt plain;
+    solver.Slide(start, motion, plain);
+    Attempt* result = &plain;
+
+    Attempt stepped;
+    const glm::vec3 across(motion.x, 0.0f, motion.z);
+    if (step > 0 && plain.blockedLow && Flat(across) > 1e-6f) {
+        // Up by the step height, across, then down again: a low obstacle is climbed if that gets further.
+        Attempt up;
+        solver.Sweep(start, glm::vec3(0.0f, step, 0.0f), up);
+        const float raised = up.position.y - start.y;
+        solver.Slide(up.position, across + glm::vec3(0.0f, std::max(motion.y, 0.0f), 0.0f), stepped);
+        Attempt down;
+        solver.Sweep(stepped.position, glm::vec3(0.0f, -raised + std::min(motion.y, 0.0f), 0.0f), down);
+        stepped.position = down.position;
+        stepped.flags = stepped.flags | down.flags | (up.flags & CollisionFlags::Above);
+        stepped.hits.insert(stepped.hits.end(), down.hits.begin(), down.hits.end());
+        if (!down.steepLanding && Flat(stepped.position - start) > Flat(plain.position - start) + 1e-4f)
+            result = &stepped;
+    }
+
+    transform().SetPosition(result->position - Center());
+    world.MoverMoved(*this);
+    const Time& time = engine().time();
+    const float dt = time.inFixedStep ? time.fixedDeltaTime : time.deltaTime;
+    velocity = dt > 0 ? (result->position - start) / dt : glm::vec3(0.0f);
+    collisionFlags = result->flags;
+
+    // One report per collider, in the order they were met.
+    std::vector<Hit> hits;
+    std::vector<Ref<Collider>> met;
+    for (const Hit& h : result->hits) {
+        const bool seen = std::any_of(hits.begin(), hits.end(), [&](const Hit& o) { return o.collider == h.collider; });
+        if (seen) continue;
+        hits.push_back(h);
+        met.emplace_back(h.collider);
+    }
+    touched = met;
+    const float moveLength = glm::length(motion);
+    const glm::vec3 moveDirection = moveLength > 0 ? motion / moveLength : glm::vec3(0.0f);
+    const CollisionFlags flags = collisionFlags;
+    const Ref<CharacterMover> self(this);
+    for (std::size_t i = 0; i < met.size(); ++i) {
+        GameObject& go = gameObject();
+        const std::size_t count = go.Components().size();
+        for (std::size_t c = 0; c < count; ++c) {
+            // A handler may disable or destroy what was touched, or this mover itself.
+            Collider* other = met[i].Get();
+            if (self.Get() == nullptr || other == nullptr || !other->IsInWorld() || other->IsBeingDestroyed()) break;
+            Component& receiver = *go.Components()[c];
+            if (!Receives(receiver)) continue;
+            ControllerColliderHit hit;
+            hit.controller = this;
+            hit.collider = other;
+            hit.rigidbody = other->AttachedRigidbody();
+            hit.gameObject = &other->gameObject();
+            hit.point = hits[i].point;
+            hit.normal = hits[i].normal;
+            hit.moveDirection = moveDirection;
+            hit.moveLength = moveLength;
+            receiver.OnControllerColliderHit(hit);
+        }
+        if (self.Get() == nullptr) break;
+    }
+    return flags;
+}
+
+bool CharacterMover::SimpleMove(const glm::vec3& speed) {
+    const Time& time = engine().time();
+    const float dt = time.inFixedStep ? time.fixedDeltaTime : time.deltaTime;
+    if (IsGrounded()) fallSpeed = 0;
+    fallSpeed += engine().GetSystem<PhysicsWorld>().Gravity().y * dt;
+    Move(glm::vec3(speed.x * dt, fallSpeed * dt, speed.z * dt));
+    if (IsGrounded()) fallSpeed = 0;
+    return IsGrounded();
+}
+
+}  // namespace Platform

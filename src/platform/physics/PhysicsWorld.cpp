@@ -1,0 +1,1086 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/physics/CellGrid.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/RigidBodySimulation.h"
+
+namespace Platform {
+namespace {
+
+using Motion = RigidBodySimulation::Motion;
+
+// A cell about the size of a character: a bullet or a capsule covers one to four cells.
+constexpr float kCellSize = 1.0f;
+// Colliders covering more cells than this (floors, long walls) are kept in a short list that every
+// search of their layer looks at, instead of being copied into hundreds of cells.
+constexpr long long kLargeCells = 64;
+// A layer with this few colliders is searched by its list: cheaper than hashing cells (the hero's).
+constexpr std::size_t kListedLayer = 16;
+// A layer's cells are kept up to date only while something searches them; after this many steps
+// without a search they are dropped (bullets that nothing looks for by place cost nothing to move).
+constexpr long long kGridIdleSteps = 120;
+
+enum class Phase : unsigned char { Enter, Stay, Exit };
+
+// What the per-step passes read for every collider, kept apart from the rest and by slot, so that a
+// pass over thousands of colliders reads a few contiguous lines per collider.
+struct Hot {
+    Transform* transform = nullptr;  // nullptr: free slot
+    GameObject* owner = nullptr;
+    std::uint64_t syncedVersion = 0;  // transform version the shape was computed from
+    CellGrid::Range cells;            // cells its bounds cover (empty for large ones)
+    std::uint32_t seq = 0;            // registration order: pair keys and the order of notifications
+    int layer = 0;
+    bool trigger = false;
+    bool large = false;
+};
+
+struct Bounds {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// The rest of a collider's state in the world. Its slot is stable while it is in the world;
+// `generation` moves on when it leaves, so stale references to the slot are recognised.
+struct Body {
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the rigid body this collider is the shape of
+    std::uint32_t generation = 0;
+    Motion motion = Motion::Static;
+    bool mover = false;
+    bool inSimulation = false;  // solid: Bullet has it
+    int layerIndex = -1;        // in its layer's list of colliders
+    int largeIndex = -1;        // in its layer's list of large colliders, when large
+    int triggerIndex = -1;      // in the list of triggers, when a trigger
+    WorldShape shape;
+    std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
+    std::uint64_t simStamp = 0;    // shapeStamp last given to the simulation
+};
+
+// A pair of colliders, named by slot and generation; `key` orders pairs by the two registration numbers.
+struct PairRef {
+    std::uint64_t key;
+    int slotA;
+    int slotB;
+    std::uint32_t genA;
+    std::uint32_t genB;
+};
+
+struct TriggerEvent {
+    PairRef pair;
+    Phase phase;
+};
+
+struct ContactEvent {
+    PairRef pair;
+    Phase phase;
+    int contact;  // index into the step's contacts, -1 for an exit
+};
+
+bool BoxesTouch(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& bmin, const glm::vec3& bmax) {
+    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+           bmin.z <= amax.z;
+}
+bool BoxesTouch(const Bounds& a, const Bounds& b) { return BoxesTouch(a.min, a.max, b.min, b.max); }
+
+bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !c.IsBeingDestroyed(); }
+
+bool RigidbodyActive(const Rigidbody& rb) { return rb.IsActiveAndEnabled() && !rb.IsBeingDestroyed(); }
+
+// Where a ray leaves a box, or -1 when it misses it.
+float RayExit(const glm::vec3& o, const glm::vec3& d, const glm::vec3& min, const glm::vec3& max) {
+    float lo = 0.0f;
+    float hi = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-9f) {
+            if (o[i] < min[i] || o[i] > max[i]) return -1.0f;
+            continue;
+        }
+        float t1 = (min[i] - o[i]) / d[i];
+        float t2 = (max[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        lo = std::max(lo, t1);
+        hi = std::min(hi, t2);
+        if (lo > hi) return -1.0f;
+    }
+    return hi;
+}
+
+int ValidLayer(const GameObject& go) {
+    const int layer = go.Layer();
+    if (layer >= 0 && layer < 32) return layer;
+    Log::Warning("'{}' has layer {}, outside 0..31; its colliders use layer 0", go.Name(), layer);
+    return 0;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // The colliders of one layer: all of them, the large ones, and (while searched) the small ones by cell.
+    struct Layer {
+        std::vector<int> slots;
+        std::vector<int> large;
+        CellGrid grid{kCellSize};
+        bool gridLive = false;
+        long long lastSearch = 0;
+    };
+
+    RigidBodySimulation simulation;
+    std::vector<Hot> hot;  // by slot
+    std::vector<Bounds> bounds;
+    std::vector<Body> bodies;
+    std::vector<std::uint32_t> stamps;  // the last search that met the slot
+    std::vector<int> freeSlots;
+    std::vector<int> triggers;  // slots of triggers, so the step need not look at every collider
+    std::unique_ptr<Layer> layers[32];
+    std::uint32_t usedLayers = 0;  // layers with at least one collider
+    std::vector<Rigidbody*> looseBodies;  // dynamic bodies moved here, not by Bullet (no solid collider)
+    std::size_t liveCount = 0;
+    std::uint32_t lastSeq = 0;
+    std::uint32_t scan = 0;
+    long long step = 0;
+    glm::vec3 reachMin{0.0f};  // covers every collider ever placed: where rays can stop looking
+    glm::vec3 reachMax{0.0f};
+    bool filtersDirty = false;
+
+    std::vector<PairRef> triggerPairs;  // overlapping at the last step, by key
+    std::vector<PairRef> currentPairs;
+    std::vector<PairRef> contactPairs;
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<ContactEvent> contactEvents;
+    std::vector<RigidBodySimulation::Contact> contacts;
+    std::vector<RigidBodySimulation::Pose> poses;
+
+    Body& At(int slot) { return bodies[static_cast<std::size_t>(slot)]; }
+    const Body& At(int slot) const { return bodies[static_cast<std::size_t>(slot)]; }
+    Hot& HotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
+    const Hot& HotOf(int slot) const { return hot[static_cast<std::size_t>(slot)]; }
+    Bounds& BoundsOf(int slot) { return bounds[static_cast<std::size_t>(slot)]; }
+
+    Layer& LayerOf(int layer) {
+        auto& l = layers[layer];
+        if (!l) l = std::make_unique<Layer>();
+        return *l;
+    }
+
+    std::uint32_t NextScan() {
+        if (++scan == 0) {
+            std::fill(stamps.begin(), stamps.end(), 0u);
+            scan = 1;
+        }
+        return scan;
+    }
+    // True the first time a slot is met in the current search.
+    bool FirstMeeting(int slot) {
+        auto& s = stamps[static_cast<std::size_t>(slot)];
+        if (s == scan) return false;
+        s = scan;
+        return true;
+    }
+
+    Collider* Live(int slot, std::uint32_t generation) const {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= bodies.size()) return nullptr;
+        const Body& b = bodies[static_cast<std::size_t>(slot)];
+        return b.generation == generation ? b.collider : nullptr;
+    }
+    // A collider that may be named in, or hear, a notification now.
+    Collider* Deliverable(int slot, std::uint32_t generation) const {
+        Collider* c = Live(slot, generation);
+        return c != nullptr && !c->IsBeingDestroyed() ? c : nullptr;
+    }
+
+    PairRef MakePair(int a, int b) const {
+        const std::uint32_t sa = HotOf(a).seq;
+        const std::uint32_t sb = HotOf(b).seq;
+        if (sa > sb) return MakePair(b, a);
+        return {(static_cast<std::uint64_t>(sa) << 32) | sb, a, b, At(a).generation, At(b).generation};
+    }
+
+    void Grow(const Bounds& b) {
+        // Non-finite bounds would poison the reach; such a collider is listed as large anyway.
+        if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return;
+        if (liveCount == 1) {
+            reachMin = b.min;
+            reachMax = b.max;
+        }
+        reachMin = glm::min(reachMin, b.min);
+        reachMax = glm::max(reachMax, b.max);
+    }
+
+    static std::uint8_t FlagsOf(const Hot& h) { return h.trigger ? 1 : 0; }
+
+    void Place(int slot) {
+        Body& b = At(slot);
+        Hot& h = HotOf(slot);
+        Layer& l = LayerOf(h.layer);
+        b.layerIndex = static_cast<int>(l.slots.size());
+        l.slots.push_back(slot);
+        usedLayers |= PhysicsWorld::LayerBit(h.layer);
+        const Bounds& box = BoundsOf(slot);
+        const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
+        const long long count = range.Count();
+        h.large = count == 0 || count > kLargeCells;
+        if (h.large) {
+            b.largeIndex = static_cast<int>(l.large.size());
+            l.large.push_back(slot);
+            h.cells = {};
+        } else {
+            b.largeIndex = -1;
+            h.cells = range;
+            if (l.gridLive) l.grid.Insert(range, {slot, FlagsOf(h)});
+        }
+    }
+
+    // Swap-removes a slot from a list whose members remember their index in `field`.
+    void Unlist(std::vector<int>& list, int index, int Body::*field) {
+        const int last = list.back();
+        list[static_cast<std::size_t>(index)] = last;
+        At(last).*field = index;
+        list.pop_back();
+    }
+
+    void Unplace(int slot) {
+        Body& b = At(slot);
+        Hot& h = HotOf(slot);
+        Layer& l = LayerOf(h.layer);
+        if (h.large) Unlist(l.large, b.largeIndex, &Body::largeIndex);
+        else if (l.gridLive) l.grid.Remove(h.cells, slot);
+        Unlist(l.slots, b.layerIndex, &Body::layerIndex);
+        if (l.slots.empty()) usedLayers &= ~PhysicsWorld::LayerBit(h.layer);
+        b.largeIndex = -1;
+        b.layerIndex = -1;
+        h.cells = {};
+        h.large = false;
+    }
+
+    // The shape moved: relist it if it now covers other cells.
+    void Replace(int slot) {
+        Hot& h = HotOf(slot);
+        Layer& l = LayerOf(h.layer);
+        const Bounds& box = BoundsOf(slot);
+        const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
+        const long long count = range.Count();
+        const bool large = count == 0 || count > kLargeCells;
+        if (!h.large && !large) {
+            if (range == h.cells) return;
+            if (l.gridLive) {
+                l.grid.Remove(h.cells, slot);
+                l.grid.Insert(range, {slot, FlagsOf(h)});
+            }
+            h.cells = range;
+            return;
+        }
+        if (h.large && large) return;
+        Unplace(slot);
+        Place(slot);
+    }
+
+    // Calls f(slot) for the colliders on `layer` whose cells meet `range`, or for all of them when
+    // that is cheaper: a short layer, a large searcher, or more cells than colliders. Within one
+    // search (NextScan) each collider is offered once.
+    template <typename F>
+    void Search(int layer, const CellGrid::Range& range, bool searcherLarge, F&& f) {
+        Layer& l = *layers[layer];
+        const long long cells = range.Count();
+        if (searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
+            cells > static_cast<long long>(l.slots.size())) {
+            for (int slot : l.slots)
+                if (FirstMeeting(slot)) f(slot);
+            return;
+        }
+        l.lastSearch = step;
+        if (!l.gridLive) {
+            for (int slot : l.slots) {
+                const Hot& h = HotOf(slot);
+                if (!h.large) l.grid.Insert(h.cells, {slot, FlagsOf(h)});
+            }
+            l.gridLive = true;
+        }
+        l.grid.Visit(range, [&](const CellGrid::Entry& e) {
+            if (FirstMeeting(e.slot)) f(e.slot);
+        });
+        for (int slot : l.large)
+            if (FirstMeeting(slot)) f(slot);
+    }
+
+    void DropIdleGrids() {
+        for (auto& l : layers) {
+            if (l && l->gridLive && step - l->lastSearch > kGridIdleSteps) {
+                l->grid.Clear();
+                l->gridLive = false;
+            }
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()) {
+    std::fill(std::begin(collides), std::end(collides), AllLayers);
+    impl->simulation.SetGravity(gravity);
+
+    const nlohmann::json& project = engine.Content().Project();
+    const auto section = project.find("physics");
+    if (section == project.end()) return;
+    if (!section->is_object()) {
+        Log::Error("project.json: \"physics\" must be an object; the physics defaults are used");
+        return;
+    }
+    if (auto g = section->find("gravity"); g != section->end()) {
+        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() && (*g)[2].is_number())
+            SetGravity({(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>()});
+        else
+            Log::Error("project.json: physics.gravity must be [x, y, z]; keeping ({}, {}, {})", gravity.x, gravity.y,
+                       gravity.z);
+    }
+    if (auto ignore = section->find("ignore"); ignore != section->end()) {
+        if (!ignore->is_array()) {
+            Log::Error("project.json: physics.ignore must be a list of layer pairs; no pair ignored");
+            return;
+        }
+        auto layerOf = [&](const nlohmann::json& j) {
+            if (j.is_number_integer()) return j.get<int>();
+            if (j.is_string()) return engine.Content().LayerFromName(j.get<std::string>());
+            return -1;
+        };
+        for (std::size_t i = 0; i < ignore->size(); ++i) {
+            const nlohmann::json& pair = (*ignore)[i];
+            const int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -1;
+            const int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -1;
+            if (a < 0 || a > 31 || b < 0 || b > 31) {
+                Log::Error("project.json: physics.ignore[{}] = {} is not a pair of known layers; skipped", i,
+                           pair.dump());
+                continue;
+            }
+            IgnoreLayerCollision(a, b, true);
+        }
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the world only at engine tear-down; leave them pointing at nothing.
+    for (Body& b : impl->bodies) {
+        if (b.collider != nullptr) b.collider->bodySlot = -1;
+        if (b.rigidbody != nullptr) b.rigidbody->bodySlot = -1;
+    }
+    for (Rigidbody* rb : impl->looseBodies) rb->loose = false;
+}
+
+// ---- settings -------------------------------------------------------------------------------------
+void PhysicsWorld::SetGravity(const glm::vec3& value) {
+    gravity = value;
+    impl->simulation.SetGravity(value);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision({}, {}): layers are 0..31; nothing changed", a, b);
+        return;
+    }
+    if (ignore) {
+        collides[a] &= ~LayerBit(b);
+        collides[b] &= ~LayerBit(a);
+    } else {
+        collides[a] |= LayerBit(b);
+        collides[b] |= LayerBit(a);
+    }
+    impl->filtersDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (collides[a] & LayerBit(b)) == 0;
+}
+
+std::uint32_t PhysicsWorld::CollisionMask(int layer) const { return layer >= 0 && layer < 32 ? collides[layer] : 0u; }
+
+std::uint32_t PhysicsWorld::GetMask(std::initializer_list<std::string_view> layerNames) const {
+    std::uint32_t mask = 0;
+    for (std::string_view name : layerNames) {
+        const int layer = engine.Content().LayerFromName(name);
+        if (layer < 0 || layer > 31) {
+            Log::Warning("layer mask: unknown layer '{}' left out", name);
+            continue;
+        }
+        mask |= LayerBit(layer);
+    }
+    return mask;
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl->liveCount; }
+
+// ---- colliders ------------------------------------------------------------------------------------
+namespace {
+
+RigidBodySimulation::Settings SettingsOf(const Body& b) {
+    RigidBodySimulation::Settings s;
+    s.motion = b.motion;
+    if (const Rigidbody* rb = b.rigidbody) {
+        s.mass = rb->Mass();
+        s.drag = rb->Drag();
+        s.angularDrag = rb->AngularDrag();
+        s.useGravity = rb->UseGravity();
+        s.freezeRotation = rb->FreezeRotation();
+    }
+    return s;
+}
+
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.bodySlot >= 0) return;
+    Impl& w = *impl;
+    int slot;
+    if (!w.freeSlots.empty()) {
+        slot = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(w.bodies.size());
+        w.bodies.emplace_back();
+        w.hot.emplace_back();
+        w.bounds.emplace_back();
+        w.stamps.push_back(0);
+    }
+    Body& b = w.At(slot);
+    Hot& h = w.HotOf(slot);
+    b.collider = &collider;
+    b.mover = dynamic_cast<CharacterMover*>(&collider) != nullptr;
+    b.rigidbody = nullptr;
+    h.owner = &collider.gameObject();
+    h.transform = &h.owner->transform();
+    h.seq = ++w.lastSeq;
+    collider.bodySlot = slot;
+    ++w.liveCount;
+    if (!b.mover) {
+        Rigidbody* rb = h.owner->GetComponent<Rigidbody>();
+        if (rb != nullptr && rb->bodySlot < 0 && RigidbodyActive(*rb)) {
+            rb->bodySlot = slot;
+            b.rigidbody = rb;
+        }
+    }
+    Build(slot);
+    if (b.rigidbody != nullptr) UpdateLoose(*b.rigidbody);
+}
+
+void PhysicsWorld::Build(int slot) {
+    Impl& w = *impl;
+    Body& b = w.At(slot);
+    Hot& h = w.HotOf(slot);
+    Collider& c = *b.collider;
+    h.layer = ValidLayer(*h.owner);
+    h.trigger = c.isTrigger && !b.mover;
+    if (b.mover) b.motion = Motion::Mover;
+    else if (b.rigidbody != nullptr) b.motion = b.rigidbody->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    else b.motion = Motion::Static;
+    b.shape = c.ComputeWorldShape();
+    Bounds& box = w.BoundsOf(slot);
+    b.shape.Bounds(box.min, box.max);
+    h.syncedVersion = h.transform->Version();
+    ++b.shapeStamp;
+    w.Place(slot);
+    w.Grow(box);
+    if (h.trigger) {
+        b.triggerIndex = static_cast<int>(w.triggers.size());
+        w.triggers.push_back(slot);
+    } else {
+        RigidBodySimulation::Settings s = SettingsOf(b);
+        if (b.rigidbody != nullptr) {
+            s.velocity = b.rigidbody->velocity;
+            s.angularVelocity = b.rigidbody->angularVelocity;
+        }
+        w.simulation.Add(slot, b.shape, s, LayerBit(h.layer), collides[h.layer]);
+        b.inSimulation = true;
+        b.simStamp = b.shapeStamp;
+    }
+}
+
+void PhysicsWorld::Unbuild(int slot) {
+    Impl& w = *impl;
+    Body& b = w.At(slot);
+    KeepVelocity(slot);
+    if (b.inSimulation) w.simulation.Remove(slot);
+    b.inSimulation = false;
+    if (b.triggerIndex >= 0) w.Unlist(w.triggers, b.triggerIndex, &Body::triggerIndex);
+    b.triggerIndex = -1;
+    w.Unplace(slot);
+}
+
+void PhysicsWorld::KeepVelocity(int slot) {
+    Body& b = impl->At(slot);
+    if (b.rigidbody == nullptr || !b.inSimulation || b.motion != Motion::Dynamic) return;
+    b.rigidbody->velocity = impl->simulation.Velocity(slot);
+    b.rigidbody->angularVelocity = impl->simulation.AngularVelocity(slot);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    const int slot = collider.bodySlot;
+    if (slot < 0) return;
+    Impl& w = *impl;
+    Body& b = w.At(slot);
+    Rigidbody* rb = b.rigidbody;
+    Unbuild(slot);
+    if (rb != nullptr) rb->bodySlot = -1;
+    b.collider = nullptr;
+    b.rigidbody = nullptr;
+    ++b.generation;  // pairs naming this slot now end silently
+    w.HotOf(slot) = Hot{};
+    collider.bodySlot = -1;
+    w.freeSlots.push_back(slot);
+    --w.liveCount;
+    if (rb != nullptr) RigidbodyChanged(*rb);  // another collider may take over, or the body goes loose
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    const int slot = collider.bodySlot;
+    if (slot < 0) return;
+    Unbuild(slot);
+    Build(slot);
+    if (Rigidbody* rb = impl->At(slot).rigidbody) UpdateLoose(*rb);
+}
+
+// ---- rigid bodies ---------------------------------------------------------------------------------
+void PhysicsWorld::RigidbodyChanged(Rigidbody& rb) {
+    if (!RigidbodyActive(rb)) {
+        RemoveRigidbody(rb);
+        return;
+    }
+    if (rb.bodySlot < 0) {
+        // The first collider of the object that is in the world and not a mover becomes the body.
+        for (const auto& component : rb.gameObject().Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c == nullptr || c->bodySlot < 0) continue;
+            Body& b = impl->At(c->bodySlot);
+            if (b.mover || b.rigidbody != nullptr) continue;
+            rb.bodySlot = c->bodySlot;
+            b.rigidbody = &rb;
+            break;
+        }
+    }
+    if (rb.bodySlot >= 0) {
+        Unbuild(rb.bodySlot);
+        Build(rb.bodySlot);
+    }
+    UpdateLoose(rb);
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    if (rb.bodySlot >= 0) {
+        const int slot = rb.bodySlot;
+        KeepVelocity(slot);
+        impl->At(slot).rigidbody = nullptr;
+        rb.bodySlot = -1;
+        Unbuild(slot);
+        Build(slot);
+    }
+    if (rb.loose) {
+        std::erase(impl->looseBodies, &rb);
+        rb.loose = false;
+    }
+}
+
+void PhysicsWorld::UpdateLoose(Rigidbody& rb) {
+    const bool simulated = rb.bodySlot >= 0 && impl->At(rb.bodySlot).inSimulation;
+    const bool loose = RigidbodyActive(rb) && !rb.IsKinematic() && !simulated;
+    if (loose == rb.loose) return;
+    rb.loose = loose;
+    if (loose) impl->looseBodies.push_back(&rb);
+    else std::erase(impl->looseBodies, &rb);
+}
+
+bool PhysicsWorld::Simulated(const Rigidbody& rb) const {
+    return rb.bodySlot >= 0 && impl->At(rb.bodySlot).inSimulation && impl->At(rb.bodySlot).motion == Motion::Dynamic;
+}
+
+glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) const {
+    if (Simulated(rb))
+        return angular ? impl->simulation.AngularVelocity(rb.bodySlot) : impl->simulation.Velocity(rb.bodySlot);
+    return angular ? rb.angularVelocity : rb.velocity;
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& value, bool angular) {
+    (angular ? rb.angularVelocity : rb.velocity) = value;
+    if (!Simulated(rb)) return;
+    if (angular) impl->simulation.SetAngularVelocity(rb.bodySlot, value);
+    else impl->simulation.SetVelocity(rb.bodySlot, value);
+}
+
+void PhysicsWorld::ApplyForce(Rigidbody& rb, const glm::vec3& force, int mode) {
+    if (rb.IsKinematic()) return;
+    if (Simulated(rb)) {
+        impl->simulation.ApplyForce(rb.bodySlot, force, mode);
+        return;
+    }
+    const float mass = std::max(rb.Mass(), 0.001f);
+    switch (static_cast<ForceMode>(mode)) {
+        case ForceMode::Force: rb.pendingForce += force / mass; break;
+        case ForceMode::Acceleration: rb.pendingForce += force; break;
+        case ForceMode::Impulse: rb.velocity += force / mass; break;
+        case ForceMode::VelocityChange: rb.velocity += force; break;
+    }
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
+    return Simulated(rb) && impl->simulation.Sleeping(rb.bodySlot);
+}
+
+void PhysicsWorld::WakeBody(Rigidbody& rb) {
+    if (Simulated(rb)) impl->simulation.Wake(rb.bodySlot);
+}
+
+WorldShape PhysicsWorld::BodyShape(const Rigidbody& rb) const {
+    if (rb.bodySlot >= 0) return impl->At(rb.bodySlot).collider->ComputeWorldShape();
+    return WorldShape::Sphere(rb.transform().Position(), 0.0f);
+}
+
+Rigidbody* PhysicsWorld::RigidbodyOf(const Collider& collider) const {
+    return collider.bodySlot >= 0 ? impl->At(collider.bodySlot).rigidbody : nullptr;
+}
+
+// ---- character movers -----------------------------------------------------------------------------
+void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3& min, const glm::vec3& max,
+                                   std::vector<Obstacle>& out) {
+    out.clear();
+    const int self = mover.bodySlot;
+    if (self < 0) return;
+    Impl& w = *impl;
+    const Hot& me = w.HotOf(self);
+    const CellGrid::Range range = w.LayerOf(me.layer).grid.RangeOf(min, max);
+    w.NextScan();
+    for (std::uint32_t m = collides[me.layer] & w.usedLayers; m != 0; m &= m - 1) {
+        w.Search(std::countr_zero(m), range, false, [&](int slot) {
+            const Hot& h = w.HotOf(slot);
+            if (slot == self || h.trigger || h.owner == me.owner) return;
+            const Bounds& box = w.BoundsOf(slot);
+            if (!BoxesTouch(box.min, box.max, min, max)) return;
+            Body& b = w.At(slot);
+            out.push_back({b.collider, &b.shape, box.max.y});
+        });
+    }
+}
+
+void PhysicsWorld::MoverMoved(CharacterMover& mover) {
+    if (mover.bodySlot >= 0) Resync(mover.bodySlot, mover.transform().Version());
+}
+
+// ---- the step -------------------------------------------------------------------------------------
+void PhysicsWorld::Resync(int slot, std::uint64_t version) {
+    Impl& w = *impl;
+    Body& b = w.At(slot);
+    Hot& h = w.HotOf(slot);
+    const WorldShape shape = b.collider->ComputeWorldShape();
+    const bool reshaped = !shape.SameDimensions(b.shape);
+    b.shape = shape;
+    Bounds& box = w.BoundsOf(slot);
+    b.shape.Bounds(box.min, box.max);
+    h.syncedVersion = version;
+    ++b.shapeStamp;
+    w.Replace(slot);
+    w.Grow(box);
+    if (b.inSimulation && reshaped) {
+        // A new size (a scaled transform) needs a new Bullet shape; the body keeps its velocity.
+        KeepVelocity(slot);
+        RigidBodySimulation::Settings s = SettingsOf(b);
+        if (b.rigidbody != nullptr) {
+            s.velocity = b.rigidbody->velocity;
+            s.angularVelocity = b.rigidbody->angularVelocity;
+        }
+        w.simulation.Add(slot, b.shape, s, LayerBit(h.layer), collides[h.layer]);
+        b.simStamp = b.shapeStamp;
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Impl& w = *impl;
+    for (std::size_t i = 0; i < w.hot.size(); ++i) {
+        Hot& h = w.hot[i];
+        if (h.transform == nullptr) continue;
+        const int slot = static_cast<int>(i);
+        if (h.owner->Layer() != h.layer) {
+            w.Unplace(slot);
+            h.layer = ValidLayer(*h.owner);
+            w.Place(slot);
+            if (w.At(slot).inSimulation) w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
+        }
+        const std::uint64_t version = h.transform->Version();
+        if (version != h.syncedVersion) Resync(slot, version);
+    }
+}
+
+void PhysicsWorld::IntegrateLooseBodies(float dt) {
+    for (std::size_t i = 0; i < impl->looseBodies.size(); ++i) {
+        Rigidbody& rb = *impl->looseBodies[i];
+        glm::vec3 v = rb.velocity + ((rb.UseGravity() ? gravity : glm::vec3(0.0f)) + rb.pendingForce) * dt;
+        rb.pendingForce = glm::vec3(0.0f);
+        if (rb.Drag() > 0) v *= std::exp(-rb.Drag() * dt);
+        rb.velocity = v;
+        Transform& t = rb.transform();
+        if (v != glm::vec3(0.0f)) t.SetPosition(t.Position() + v * dt);
+        const float spin = glm::length(rb.angularVelocity);
+        if (spin > 1e-6f && !rb.FreezeRotation())
+            t.SetRotation(glm::angleAxis(spin * dt, rb.angularVelocity / spin) * t.Rotation());
+    }
+}
+
+void PhysicsWorld::StepSimulation(float dt) {
+    Impl& w = *impl;
+    RigidBodySimulation& sim = w.simulation;
+    w.contacts.clear();
+    if (sim.DynamicCount() == 0) return;
+    for (std::size_t i = 0; i < w.bodies.size(); ++i) {
+        Body& b = w.bodies[i];
+        if (b.collider == nullptr || !b.inSimulation) continue;
+        const int slot = static_cast<int>(i);
+        if (w.filtersDirty) sim.SetFilter(slot, LayerBit(w.HotOf(slot).layer), collides[w.HotOf(slot).layer]);
+        if (b.simStamp != b.shapeStamp) {
+            sim.SetPose(slot, b.shape.center, b.shape.rotation);
+            b.simStamp = b.shapeStamp;
+        }
+    }
+    w.filtersDirty = false;
+    sim.Step(dt);
+    // Dynamic bodies hand their new pose to their transforms.
+    sim.MovedBodies(w.poses);
+    for (const auto& pose : w.poses) {
+        Body& b = w.At(pose.slot);
+        if (b.collider == nullptr || b.motion != Motion::Dynamic) continue;
+        Hot& h = w.HotOf(pose.slot);
+        Transform& t = *h.transform;
+        const glm::vec3 offset = pose.rotation * (b.collider->Center() * t.LossyScale());
+        t.SetPositionAndRotation(pose.center - offset, pose.rotation);
+        b.shape = b.collider->ComputeWorldShape();
+        Bounds& box = w.BoundsOf(pose.slot);
+        b.shape.Bounds(box.min, box.max);
+        h.syncedVersion = t.Version();
+        b.simStamp = ++b.shapeStamp;
+        w.Replace(pose.slot);
+        w.Grow(box);
+    }
+    sim.Contacts(w.contacts);
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    Impl& w = *impl;
+    w.currentPairs.clear();
+    for (int slotT : w.triggers) {
+        const Hot& T = w.HotOf(slotT);
+        const Bounds& tb = w.BoundsOf(slotT);
+        w.NextScan();
+        for (std::uint32_t m = collides[T.layer] & w.usedLayers; m != 0; m &= m - 1) {
+            w.Search(std::countr_zero(m), T.cells, T.large, [&](int slotX) {
+                const Hot& X = w.HotOf(slotX);
+                // Two triggers meet in the search of the one registered first.
+                if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner) return;
+                if (!BoxesTouch(tb, w.BoundsOf(slotX))) return;
+                if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape)) return;
+                w.currentPairs.push_back(w.MakePair(slotT, slotX));
+            });
+        }
+    }
+    std::sort(w.currentPairs.begin(), w.currentPairs.end(),
+              [](const PairRef& a, const PairRef& b) { return a.key < b.key; });
+
+    // Merge with the last step's pairs: both sorted by key, so this is one pass.
+    w.triggerEvents.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    const auto& before = w.triggerPairs;
+    const auto& now = w.currentPairs;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && before[i].key < now[j].key)) {
+            const PairRef& p = before[i++];
+            if (w.Live(p.slotA, p.genA) != nullptr && w.Live(p.slotB, p.genB) != nullptr)
+                w.triggerEvents.push_back({p, Phase::Exit});
+        } else if (i == before.size() || now[j].key < before[i].key) {
+            w.triggerEvents.push_back({now[j++], Phase::Enter});
+        } else {
+            w.triggerEvents.push_back({now[j++], Phase::Stay});
+            ++i;
+        }
+    }
+    w.triggerPairs.swap(w.currentPairs);
+}
+
+void PhysicsWorld::FindContactPairs() {
+    Impl& w = *impl;
+    struct Found {
+        PairRef pair;
+        int contact;
+    };
+    std::vector<Found> found;
+    for (std::size_t k = 0; k < w.contacts.size(); ++k) {
+        const auto& c = w.contacts[k];
+        if (w.At(c.slotA).collider == nullptr || w.At(c.slotB).collider == nullptr) continue;
+        if (w.HotOf(c.slotA).owner == w.HotOf(c.slotB).owner) continue;
+        found.push_back({w.MakePair(c.slotA, c.slotB), static_cast<int>(k)});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pair.key < b.pair.key; });
+
+    w.contactEvents.clear();
+    std::vector<PairRef> now;
+    now.reserve(found.size());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    const auto& before = w.contactPairs;
+    while (i < before.size() || j < found.size()) {
+        if (j == found.size() || (i < before.size() && before[i].key < found[j].pair.key)) {
+            const PairRef& p = before[i++];
+            if (w.Live(p.slotA, p.genA) != nullptr && w.Live(p.slotB, p.genB) != nullptr)
+                w.contactEvents.push_back({p, Phase::Exit, -1});
+        } else {
+            const bool stays = i < before.size() && before[i].key == found[j].pair.key;
+            w.contactEvents.push_back({found[j].pair, stays ? Phase::Stay : Phase::Enter, found[j].contact});
+            now.push_back(found[j].pair);
+            ++j;
+            if (stays) ++i;
+        }
+    }
+    w.contactPairs = std::move(now);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    ++stepCount;
+    impl->step = stepCount;
+    IntegrateLooseBodies(dt);
+    SyncTransforms();
+    StepSimulation(dt);
+    FindTriggerPairs();
+    FindContactPairs();
+    impl->DropIdleGrids();
+    DeliverTriggers();
+    DeliverContacts();
+}
+
+// ---- notifications --------------------------------------------------------------------------------
+void PhysicsWorld::DeliverTriggers() {
+    Impl& w = *impl;
+    // Handlers may add colliders (growing the table) but the event list is only rebuilt by the next step.
+    for (std::size_t k = 0; k < w.triggerEvents.size(); ++k) {
+        const TriggerEvent ev = w.triggerEvents[k];
+        const PairRef& p = ev.pair;
+        for (int side = 0; side < 2; ++side) {
+            const int selfSlot = side == 0 ? p.slotA : p.slotB;
+            const std::uint32_t selfGen = side == 0 ? p.genA : p.genB;
+            const int otherSlot = side == 0 ? p.slotB : p.slotA;
+            const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
+            Collider* self = w.Deliverable(selfSlot, selfGen);
+            Collider* other = w.Deliverable(otherSlot, otherGen);
+            if (self == nullptr || other == nullptr) break;
+            GameObject& go = self->gameObject();
+            const std::size_t count = go.Components().size();
+            for (std::size_t c = 0; c < count; ++c) {
+                Component& receiver = *go.Components()[c];
+                if (!Receives(receiver)) continue;
+                switch (ev.phase) {
+                    case Phase::Enter: receiver.OnTriggerEnter(*other); break;
+                    case Phase::Stay: receiver.OnTriggerStay(*other); break;
+                    case Phase::Exit: receiver.OnTriggerExit(*other); break;
+                }
+                self = w.Deliverable(selfSlot, selfGen);
+                other = w.Deliverable(otherSlot, otherGen);
+                if (self == nullptr || other == nullptr) break;
+            }
+            if (self == nullptr || other == nullptr) break;
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContacts() {
+    Impl& w = *impl;
+    for (std::size_t k = 0; k < w.contactEvents.size(); ++k) {
+        const ContactEvent ev = w.contactEvents[k];
+        const PairRef& p = ev.pair;
+        const RigidBodySimulation::Contact* raw = ev.contact >= 0 ? &w.contacts[static_cast<std::size_t>(ev.contact)]
+                                                                   : nullptr;
+        for (int side = 0; side < 2; ++side) {
+            const int selfSlot = side == 0 ? p.slotA : p.slotB;
+            const std::uint32_t selfGen = side == 0 ? p.genA : p.genB;
+            const int otherSlot = side == 0 ? p.slotB : p.slotA;
+            const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
+            Collider* self = w.Deliverable(selfSlot, selfGen);
+            Collider* other = w.Deliverable(otherSlot, otherGen);
+            if (self == nullptr || other == nullptr) break;
+
+            Collision collision;
+            collision.collider = other;
+            collision.rigidbody = w.At(otherSlot).rigidbody;
+            collision.gameObject = &other->gameObject();
+            if (raw != nullptr) {
+                // Bullet's normal points from its body B toward its body A.
+                const bool selfIsA = raw->slotA == selfSlot;
+                const float sign = selfIsA ? 1.0f : -1.0f;
+                const glm::vec3 selfVelocity = selfIsA ? raw->velocityA : raw->velocityB;
+                const glm::vec3 otherVelocity = selfIsA ? raw->velocityB : raw->velocityA;
+                collision.relativeVelocity = otherVelocity - selfVelocity;
+                for (const auto& point : raw->points) {
+                    ContactPoint cp;
+                    cp.point = 0.5f * (point.onA + point.onB);
+                    cp.normal = sign * point.normalOnB;
+                    cp.separation = point.distance;
+                    cp.thisCollider = self;
+                    cp.otherCollider = other;
+                    collision.contacts.push_back(cp);
+                    collision.impulse += sign * point.normalOnB * point.impulse;
+                }
+            }
+            GameObject& go = self->gameObject();
+            const std::size_t count = go.Components().size();
+            for (std::size_t c = 0; c < count; ++c) {
+                Component& receiver = *go.Components()[c];
+                if (!Receives(receiver)) continue;
+                switch (ev.phase) {
+                    case Phase::Enter: receiver.OnCollisionEnter(collision); break;
+                    case Phase::Stay: receiver.OnCollisionStay(collision); break;
+                    case Phase::Exit: receiver.OnCollisionExit(collision); break;
+                }
+                self = w.Deliverable(selfSlot, selfGen);
+                other = w.Deliverable(otherSlot, otherGen);
+                if (self == nullptr || other == nullptr) break;
+            }
+            if (self == nullptr || other == nullptr) break;
+        }
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
+                                                   bool includeTriggers) {
+    std::vector<Collider*> result;
+    if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z + radius)) {
+        Log::Warning("OverlapSphere at ({}, {}, {}) with radius {}: not a sphere; nothing found", center.x, center.y,
+                     center.z, radius);
+        return result;
+    }
+    SyncTransforms();
+    Impl& w = *impl;
+    const glm::vec3 min = center - glm::vec3(radius);
+    const glm::vec3 max = center + glm::vec3(radius);
+    std::vector<std::pair<std::uint32_t, Collider*>> found;
+    auto test = [&](int slot) {
+        const Bounds& box = w.BoundsOf(slot);
+        const Body& b = w.At(slot);
+        if (!BoxesTouch(box.min, box.max, min, max) || !b.shape.OverlapsSphere(center, radius)) return;
+        found.emplace_back(w.HotOf(slot).seq, b.collider);
+    };
+    w.NextScan();
+    for (std::uint32_t m = layerMask & w.usedLayers; m != 0; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        w.Search(layer, w.LayerOf(layer).grid.RangeOf(min, max), false, [&](int slot) {
+            if (includeTriggers || !w.HotOf(slot).trigger) test(slot);
+        });
+    }
+    std::sort(found.begin(), found.end());
+    result.reserve(found.size());
+    for (const auto& f : found) result.push_back(f.second);
+    return result;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask, bool includeTriggers) {
+    return Cast(origin, 0.0f, direction, hit, maxDistance, layerMask, includeTriggers);
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                              float maxDistance, std::uint32_t layerMask, bool includeTriggers) {
+    if (!(radius >= 0)) {
+        Log::Warning("SphereCast with radius {}: not a sphere; nothing hit", radius);
+        return false;
+    }
+    return Cast(origin, radius, direction, hit, maxDistance, layerMask, includeTriggers);
+}
+
+bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                        float maxDistance, std::uint32_t layerMask, bool includeTriggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !std::isfinite(origin.x + origin.y + origin.z + length) || !(maxDistance > 0))
+        return false;
+    SyncTransforms();
+    Impl& w = *impl;
+    if (w.liveCount == 0) return false;
+    const glm::vec3 d = direction / length;
+    const float cell = kCellSize;
+    // Nothing lies beyond the space colliders have ever occupied, so an endless ray stops there.
+    const glm::vec3 pad(radius + cell);
+    const float exit = RayExit(origin, d, w.reachMin - pad, w.reachMax + pad);
+    if (exit < 0) return false;
+    const float travel = std::min(maxDistance, exit);
+
+    float bestT = travel;
+    int bestSlot = -1;
+    auto test = [&](int slot) {
+        const Body& b = w.At(slot);
+        float t = 0;
+        if (!b.shape.Cast(origin, d, radius, bestT, t)) return;
+        if (bestSlot < 0 || t < bestT || (t == bestT && w.HotOf(slot).seq < w.HotOf(bestSlot).seq)) {
+            bestT = t;
+            bestSlot = slot;
+        }
+    };
+    const std::uint32_t layers = layerMask & w.usedLayers;
+    auto consider = [&](int slot) {
+        if (includeTriggers || !w.HotOf(slot).trigger) test(slot);
+    };
+    w.NextScan();
+    // Short layers are tried whole; the others cell by cell along the ray below.
+    for (std::uint32_t m = layers; m != 0; m &= m - 1) {
+        const int layer = std::countr_zero(m);
+        if (w.layers[layer]->slots.size() <= kListedLayer) w.Search(layer, {}, true, consider);
+    }
+    // Walk the cells under the ray in order (widened by the sphere's radius); a hit at t lies in a cell
+    // the walk reaches by t, so the walk stops once it is past the best hit.
+    const int widen = static_cast<int>(std::ceil(radius / cell));
+    int cx = 0;
+    int cz = 0;
+    CellGrid(cell).CellOf(origin, cx, cz);
+    const int stepX = d.x > 0 ? 1 : -1;
+    const int stepZ = d.z > 0 ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float deltaX = std::abs(d.x) > 1e-9f ? cell / std::abs(d.x) : inf;
+    const float deltaZ = std::abs(d.z) > 1e-9f ? cell / std::abs(d.z) : inf;
+    float nextX = std::abs(d.x) > 1e-9f ? ((d.x > 0 ? (cx + 1) * cell : cx * cell) - origin.x) / d.x : inf;
+    float nextZ = std::abs(d.z) > 1e-9f ? ((d.z > 0 ? (cz + 1) * cell : cz * cell) - origin.z) / d.z : inf;
+    float t = 0;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        const CellGrid::Range around{cx - widen, cz - widen, cx + widen, cz + widen};
+        for (std::uint32_t m = layers; m != 0; m &= m - 1) {
+            const int layer = std::countr_zero(m);
+            if (w.layers[layer]->slots.size() > kListedLayer) w.Search(layer, around, false, consider);
+        }
+        if (nextX < nextZ) {
+            t = nextX;
+            nextX += deltaX;
+            cx += stepX;
+        } else {
+            t = nextZ;
+            nextZ += deltaZ;
+            cz += stepZ;
+        }
+        if (t > bestT || t > travel) break;
+    }
+    if (bestSlot < 0) return false;
+    const Body& b = w.At(bestSlot);
+    const glm::vec3 at = origin + d * bestT;
+    hit.collider = b.collider;
+    hit.rigidbody = b.rigidbody;
+    hit.distance = bestT;
+    if (radius > 0) {
+        hit.point = b.shape.ClosestPoint(at);
+        const glm::vec3 n = at - hit.point;
+        const float nl = glm::length(n);
+        hit.normal = nl > 1e-6f ? n / nl : b.shape.SurfaceNormal(hit.point);
+    } else {
+        hit.point = at;
+        hit.normal = b.shape.SurfaceNormal(at);
+    }
+    return true;
+}
+
+}  // namespace Platform

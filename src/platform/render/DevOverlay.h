@@ -1,0 +1,59 @@
+#pragma once
+// The developer overlay on F1 (Dear ImGui): frame times, object and draw counts, the time scale,
+// whatever the app adds (the current level row), and the save store's keys. It is made the first
+// time it is shown, so a normal start pays nothing for it. It reads the game and never changes it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+union SDL_Event;
+
+namespace Platform {
+
+class Engine;
+class Window;
+
+class DevOverlay {
+public:
+    /// What the window measured this frame.
+    struct FrameFigures {
+        float frameMs = 0;   ///< whole loop, last frame
+        float stepMs = 0;    ///< engine.Step()
+        float renderMs = 0;  ///< drawing (CPU side)
+        int renderers = 0, particles = 0, drawCalls = 0, uiTriangles = 0, voices = 0;
+    };
+
+    DevOverlay(Window& window, Engine& engine);
+    ~DevOverlay();
+    DevOverlay(const DevOverlay&) = delete;
+    DevOverlay& operator=(const DevOverlay&) = delete;
+
+    void Toggle();
+    bool Visible() const { return visible; }
+    /// A line "label: value" shown under the figures; `value` is asked each frame it is shown.
+    void AddInfo(std::string label, std::function<std::string()> value);
+    /// True while the overlay wants typed keys (a text field of it has focus).
+    bool CapturesKeyboard() const;
+    /// Gives the event to the overlay; true when the overlay used it (the game must not see it).
+    bool HandleEvent(const SDL_Event& event);
+    /// Draws over the frame when visible.
+    void Draw(const FrameFigures& figures);
+
+private:
+    bool EnsureStarted();
+
+    Window& window;
+    Engine& engine;
+    bool visible = false;
+    bool started = false;
+    bool failed = false;
+    std::vector<std::pair<std::string, std::function<std::string()>>> infos;
+    std::vector<float> history;  // frame ms, a ring
+    std::size_t historyNext = 0;
+    std::vector<std::string> saveKeys;
+    double saveKeysRead = -1;
+};
+
+}  // namespace Platform

@@ -1,0 +1,151 @@
+#include "platform/render/GameWindow.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/graphics/Screen.h"
+#include "platform/log/Log.h"
+#include "platform/render/AudioOutput.h"
+#include "platform/render/FrameCapture.h"
+#include "platform/render/InputRouter.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiAtlas.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
+
+namespace Platform {
+
+GameWindow::GameWindow(Engine& engine, const GameWindowSettings& settings)
+    : engine(engine), settings(settings) {}
+
+GameWindow::~GameWindow() {
+    // Sound and overlay go before the context and window they use.
+    audio.reset();
+    overlay.reset();
+    ui.reset();
+    scene.reset();
+    window.reset();
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const GameWindowSettings& settings,
+                                             std::string& error) {
+    std::unique_ptr<GameWindow> w(new GameWindow(engine, settings));
+    // Glyphs bake while the display and the GL context come up: both take a good part of the time
+    // to the first frame, and baking needs no context.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    auto atlas = std::make_unique<UiAtlas>();
+    double bakeMs = 0;
+    std::thread baker([&atlas, &settings, &bakeMs, since] {
+        const auto bakeStart = Clock::now();
+        atlas->Rasterize(settings.fontDirectory);
+        bakeMs = since(bakeStart);
+    });
+    w->window = Window::Open(settings.window, error);
+    const double windowMs = since(start);
+    if (w->window) {
+        w->scene = std::make_unique<SceneRenderer>();
+        if (!w->scene->Initialize(w->window->IsGles(), error))
+            w->window.reset();
+    }
+    baker.join();
+    if (!w->window)
+        return nullptr;
+    w->ui = std::make_unique<UiRenderer>();
+    if (!w->ui->Initialize(w->window->IsGles(), std::move(atlas), error))
+        return nullptr;
+    w->input = std::make_unique<InputRouter>();
+    w->overlay = std::make_unique<DevOverlay>(*w->window, engine);
+    w->audio = std::make_unique<AudioOutput>(engine);
+    w->SyncScreenSize();
+    Log::Debug("window: ready in {:.0f} ms (display and context {:.0f} ms, glyphs {:.0f} ms beside them)",
+               since(start), windowMs, bakeMs);
+    return w;
+}
+
+void GameWindow::SyncScreenSize() {
+    const glm::ivec2 size = window->DrawableSize();
+    if (size == screenSize)
+        return;
+    screenSize = size;
+    // The UI lays out for this size and the camera projects onto it, so bars and arrows placed from
+    // world positions land where the player sees them.
+    Screen::SetSize(size.x, size.y);
+    engine.GetSystem<UiSystem>().SetScreenSize(glm::vec2(size));
+}
+
+bool GameWindow::PumpEvents() {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT)
+            open = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            input->ReleaseAll(engine);
+        if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+            if (e.key.keysym.sym == SDLK_F1) {
+                overlay->Toggle();
+                continue;
+            }
+            if (e.key.keysym.sym == SDLK_F11) {
+                window->SetFullscreen(!window->Fullscreen());
+                continue;
+            }
+        }
+        if (overlay->HandleEvent(e))
+            continue;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->Handle(), &ww, &wh);
+        SyncScreenSize();
+        input->HandleEvent(e, engine, {ww, wh}, screenSize);
+    }
+    SyncScreenSize();
+    input->UpdateKeys(engine, !overlay->CapturesKeyboard());
+    return open;
+}
+
+void GameWindow::Render() {
+    const auto start = std::chrono::steady_clock::now();
+    const CameraView view = scene->CurrentView(engine, screenSize);
+    scene->Draw(engine, view, screenSize);
+    ui->DrawWorldCanvases(engine, view.ViewProjection());
+    ui->DrawScreenCanvases(engine, screenSize);
+    audio->Update();
+
+    const auto& stats = scene->LastStats();
+    figures.renderers = stats.renderers;
+    figures.particles = stats.particles;
+    figures.drawCalls = stats.drawCalls;
+    figures.uiTriangles = ui->TakeTriangleCount();
+    figures.voices = audio->IsOpen() ? audio->VoiceCount() : 0;
+    figures.renderMs =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    overlay->Draw(figures);
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path) {
+    return FrameCapture::SavePng(path, screenSize);
+}
+
+void GameWindow::Present() {
+    window->Swap();
+    if (!presented) {
+        presented = true;
+        if (settings.sound)
+            audio->Open();
+    }
+}
+
+void GameWindow::ReportTimes(float frameMs, float stepMs) {
+    figures.frameMs = frameMs;
+    figures.stepMs = stepMs;
+}
+
+}  // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+// Everything the player sees, hears and touches, around one engine: the window, the scene and UI
+// renderers, input, sound and the developer overlay. The app drives it once per frame:
+//
+//   PumpEvents()  input to the game (false once the player closed the window)
+//   engine.Step()
+//   Render()      scene, world-space UI, screen UI, overlay
+//   SaveScreenshot(path)  optional, before Present
+//   Present()     shows the frame
+//
+// Keys: F1 the developer overlay, F11 fullscreen; WASD and arrows steer.
+#include <memory>
+#include <string>
+
+#include "platform/render/DevOverlay.h"
+#include "platform/render/Window.h"
+
+namespace Platform {
+
+class AudioOutput;
+class Engine;
+class InputRouter;
+class SceneRenderer;
+class UiRenderer;
+
+struct GameWindowSettings {
+    WindowSettings window;
+    std::string fontDirectory = "/usr/share/fonts/truetype/dejavu";
+    bool sound = true;
+};
+
+class GameWindow {
+public:
+    /// Opens the window for `engine`; nullptr with `error` when there is no display or GL fails.
+    static std::unique_ptr<GameWindow> Open(Engine& engine, const GameWindowSettings& settings,
+                                            std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    /// Handles pending input and window events; false once the window was closed.
+    bool PumpEvents();
+    /// Draws the frame as the engine is now.
+    void Render();
+    /// Writes the frame drawn by Render to a PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& path);
+    /// Shows the frame. The first call also starts the sound, so that the first frame comes sooner.
+    void Present();
+    /// The app's timings of the last frame, for the overlay.
+    void ReportTimes(float frameMs, float stepMs);
+
+    Window& GetWindow() { return *window; }
+    DevOverlay& Overlay() { return *overlay; }
+
+private:
+    GameWindow(Engine& engine, const GameWindowSettings& settings);
+    void SyncScreenSize();
+
+    Engine& engine;
+    GameWindowSettings settings;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<UiRenderer> ui;
+    std::unique_ptr<InputRouter> input;
+    std::unique_ptr<DevOverlay> overlay;
+    std::unique_ptr<AudioOutput> audio;
+    DevOverlay::FrameFigures figures;
+    glm::ivec2 screenSize{0};
+    bool presented = false;
+};
+
+}  // namespace Platform

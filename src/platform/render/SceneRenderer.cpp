@@ -1,0 +1,396 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/DirectionalLight.h"
+#include "platform/core/Engine.h"
+#include "platform/core/MathUtil.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEffect.h"
+#include "platform/graphics/PrimitiveMesh.h"
+#include "platform/graphics/RenderPalette.h"
+#include "platform/graphics/RenderWorld.h"
+#include "platform/log/Log.h"
+#include "platform/render/GlProgram.h"
+
+namespace Platform {
+
+namespace {
+// Searching the scene for the light or a tagged camera object walks every object, so it happens
+// every half second at most while a cached one is still fine.
+constexpr long long researchFrames = 30;
+
+// Lighting is worked out per vertex: primitive shapes look the same either way, and in software
+// rendering the per-pixel work is what the frame time is made of.
+const char* vertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aEmissive;  // rgb added light, a: flash 0..1
+layout(location = 11) in vec4 aExtra;     // x glow, y inner radius, z arc degrees, w unlit
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;  // the way the light travels, world space
+uniform vec3 uLightColor;      // colour times intensity
+uniform vec3 uSky;             // ambient from above
+uniform vec3 uGround;          // ambient from below
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vCut;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec3 color = aColor.rgb;
+    if (aExtra.w < 0.5) {
+        vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        color *= mix(uGround, uSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+    }
+    color = color * (1.0 + aExtra.x) + aEmissive.rgb;
+    color = mix(color, vec3(1.0), clamp(aEmissive.a, 0.0, 1.0));
+    vColor = vec4(min(color, vec3(1.0)), aColor.a);
+    vLocal = aPosition.xz;
+    vCut = aExtra.yz;
+}
+)";
+
+const char* solidFragmentShader = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Discs and rings: the hole and the arc are cut per pixel, so one mesh serves every ring width.
+const char* discFragmentShader = R"(
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vCut;  // inner radius (fraction), arc degrees clockwise from +z
+out vec4 fragColor;
+void main() {
+    if (length(vLocal) * 2.0 < vCut.x) discard;
+    if (vCut.y < 360.0) {
+        float a = degrees(atan(vLocal.x, vLocal.y));
+        if (a < 0.0) a += 360.0;
+        if (a > vCut.y) discard;
+    }
+    fragColor = vColor;
+}
+)";
+
+constexpr int instanceFloats = 16 + 9 + 4 + 4 + 4;
+
+constexpr std::size_t drawOrder[] = {
+    static_cast<std::size_t>(MeshRenderer::Mesh::Cube),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Sphere),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Capsule),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Cylinder),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Cone),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Disc),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Ring),
+    static_cast<std::size_t>(MeshRenderer::Mesh::Plane),
+};
+static_assert(std::size(drawOrder) == MeshRenderer::MeshCount);
+
+bool IsFlat(MeshRenderer::Mesh kind) {
+    return kind == MeshRenderer::Mesh::Plane || kind == MeshRenderer::Mesh::Disc ||
+           kind == MeshRenderer::Mesh::Ring;
+}
+}  // namespace
+
+struct SceneRenderer::Shading {
+    GlProgram program;
+    int viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1;
+
+    bool Build(const char* name, const char* fragment, bool gles, std::string& error) {
+        if (!program.Build(name, vertexShader, fragment, gles, error))
+            return false;
+        viewProjection = program.Uniform("uViewProjection");
+        lightDirection = program.Uniform("uLightDirection");
+        lightColor = program.Uniform("uLightColor");
+        sky = program.Uniform("uSky");
+        ground = program.Uniform("uGround");
+        return true;
+    }
+};
+
+struct SceneRenderer::Instance {
+    float data[instanceFloats];
+};
+
+struct SceneRenderer::MeshBuffers {
+    GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+    GLsizei indexCount = 0;
+    GLsizeiptr instanceCapacity = 0;  // bytes
+    bool flat = false;
+    bool disc = false;
+
+    ~MeshBuffers() {
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+        glDeleteBuffers(1, &instances);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+SceneRenderer::SceneRenderer()
+    : opaque(static_cast<std::size_t>(MeshRenderer::MeshCount)),
+      transparent(static_cast<std::size_t>(MeshRenderer::MeshCount)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::Initialize(bool gles, std::string& error) {
+    solid = std::make_unique<Shading>();
+    disc = std::make_unique<Shading>();
+    if (!solid->Build("scene", solidFragmentShader, gles, error))
+        return false;
+    if (!disc->Build("scene discs", discFragmentShader, gles, error))
+        return false;
+
+    for (int k = 0; k < MeshRenderer::MeshCount; ++k) {
+        const auto kind = static_cast<MeshRenderer::Mesh>(k);
+        const PrimitiveMesh mesh = PrimitiveMesh::Build(kind);
+        auto buffers = std::make_unique<MeshBuffers>();
+        buffers->flat = IsFlat(kind);
+        buffers->disc = kind == MeshRenderer::Mesh::Disc || kind == MeshRenderer::Mesh::Ring;
+        buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glGenVertexArrays(1, &buffers->vao);
+        glBindVertexArray(buffers->vao);
+        glGenBuffers(1, &buffers->vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers->vertices);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                              reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+        glGenBuffers(1, &buffers->indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &buffers->instances);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers->instances);
+        for (GLuint a = 2; a <= 11; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        meshes.push_back(std::move(buffers));
+    }
+    return true;
+}
+
+CameraView SceneRenderer::CurrentView(Engine& engine, glm::ivec2 viewport) {
+    const glm::vec2 pixels = glm::max(glm::vec2(viewport), glm::vec2(1.0f));
+    background = RenderPalette::Background;
+    if (Camera* camera = Camera::Main(); camera != nullptr && &camera->engine() == &engine) {
+        CameraView v = camera->View();
+        v.pixelSize = pixels;
+        background = camera->BackgroundColor();
+        return v.Sanitized();
+    }
+    // A scene may tag its camera object before it has a camera component: use its pose with the
+    // default lens rather than show nothing.
+    GameObject* tagged = taggedCamera.Get();
+    const long long frame = engine.time().frameCount;
+    if ((tagged == nullptr || !tagged->ActiveInHierarchy()) && frame - lastCameraSearch >= researchFrames) {
+        lastCameraSearch = frame;
+        tagged = nullptr;
+        engine.ForEachLiveObject([&](GameObject& go) {
+            if (go.CompareTag(Camera::MainCameraTag))
+                tagged = &go;
+            return tagged == nullptr;
+        });
+        taggedCamera = tagged;
+    }
+    CameraView v;
+    if (tagged != nullptr) {
+        v.position = tagged->transform().Position();
+        v.rotation = tagged->transform().Rotation();
+    } else {
+        v.position = {0.0f, 12.0f, -10.0f};
+        v.rotation = Math::LookRotation(-v.position);
+    }
+    v.pixelSize = pixels;
+    return v.Sanitized();
+}
+
+glm::vec4 SceneRenderer::BackgroundColor() const {
+    return background;
+}
+
+void SceneRenderer::FindLight(Engine& engine) {
+    DirectionalLight* current = light.Get();
+    const long long frame = engine.time().frameCount;
+    const bool usable = current != nullptr && current->IsActiveAndEnabled();
+    // A light that went out is replaced within a few frames; a scene without any is not searched
+    // every frame.
+    if (frame - lastLightSearch < (usable ? researchFrames : 5))
+        return;
+    lastLightSearch = frame;
+    light = engine.FindObjectOfType<DirectionalLight>();
+}
+
+void SceneRenderer::Collect(Engine& engine) {
+    for (auto& list : opaque)
+        list.clear();
+    for (auto& list : transparent)
+        list.clear();
+    stats = {};
+
+    auto fill = [](Instance& inst, const glm::mat4& model, const glm::mat3& normal, const glm::vec4& color,
+                   const glm::vec4& emissive, const glm::vec4& extra) {
+        float* d = inst.data;
+        std::memcpy(d, glm::value_ptr(model), 16 * sizeof(float));
+        std::memcpy(d + 16, glm::value_ptr(normal), 9 * sizeof(float));
+        std::memcpy(d + 25, glm::value_ptr(color), 4 * sizeof(float));
+        std::memcpy(d + 29, glm::value_ptr(emissive), 4 * sizeof(float));
+        std::memcpy(d + 33, glm::value_ptr(extra), 4 * sizeof(float));
+    };
+
+    for (MeshRenderer* r : RenderWorld::Renderers()) {
+        if (&r->engine() != &engine || !r->Visible())
+            continue;
+        const glm::vec4 color = r->Color();
+        if (color.a <= 0.001f)
+            continue;
+        const int kind = static_cast<int>(r->GetMesh());
+        if (kind < 0 || kind >= MeshRenderer::MeshCount)
+            continue;
+        const glm::mat4 model = r->transform().LocalToWorld();
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+        const auto& block = r->PropertyBlock();
+        float flash = 0, glow = 0, arc = 360;
+        if (!block.IsEmpty()) {
+            flash = glm::clamp(block.GetFloat(MeshRenderer::FlashProperty), 0.0f, 1.0f);
+            glow = std::max(block.GetFloat(MeshRenderer::GlowProperty), 0.0f);
+            arc = block.GetFloat(MeshRenderer::ArcProperty, 360.0f);
+        }
+        const float inner = r->GetMesh() == MeshRenderer::Mesh::Ring ? r->InnerRadius() : 0.0f;
+        Instance inst;
+        fill(inst, model, normal, color, glm::vec4(r->Emissive(), flash), glm::vec4(glow, inner, arc, 0.0f));
+        (color.a < 0.999f ? transparent : opaque)[static_cast<std::size_t>(kind)].push_back(inst);
+        ++stats.renderers;
+    }
+
+    auto& spheres = transparent[static_cast<std::size_t>(MeshRenderer::Mesh::Sphere)];
+    for (ParticleEffect* e : RenderWorld::Effects()) {
+        if (&e->engine() != &engine || !e->IsPlaying())
+            continue;
+        const int n = e->ParticleCount();
+        for (int i = 0; i < n; ++i) {
+            ParticleEffect::Particle p;
+            if (!e->Sample(i, p) || p.size <= 0 || p.color.a <= 0.01f)
+                continue;
+            const glm::mat4 model =
+                glm::scale(glm::translate(glm::mat4(1.0f), p.position), glm::vec3(p.size));
+            Instance inst;
+            fill(inst, model, glm::mat3(1.0f), p.color, glm::vec4(0.0f), glm::vec4(0, 0, 360, 1));
+            spheres.push_back(inst);
+            ++stats.particles;
+        }
+    }
+}
+
+void SceneRenderer::DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances) {
+    if (instances.empty())
+        return;
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+    if (bytes > mesh.instanceCapacity) {
+        mesh.instanceCapacity = std::max<GLsizeiptr>(bytes, mesh.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, mesh.instanceCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    const GLsizei stride = sizeof(Instance);
+    auto at = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4));
+    };
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(29));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(33));
+    Use(mesh.disc ? *disc : *solid);
+    // Flat meshes are seen from both sides (a marker on a slope, a plane tilted as a wall).
+    if (mesh.flat)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    ++stats.drawCalls;
+}
+
+void SceneRenderer::Use(const Shading& shading) {
+    if (current == &shading)
+        return;
+    current = &shading;
+    shading.program.Use();
+    glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(shading.lightDirection, 1, glm::value_ptr(lightDirection));
+    // A quarter of the light comes from the sky and ground, so shadowed sides keep their colour.
+    glUniform3f(shading.lightColor, lightColor.r * 0.75f, lightColor.g * 0.75f, lightColor.b * 0.75f);
+    glUniform3f(shading.sky, 0.45f, 0.47f, 0.52f);
+    glUniform3f(shading.ground, 0.25f, 0.24f, 0.23f);
+}
+
+void SceneRenderer::Draw(Engine& engine, const CameraView& view, glm::ivec2 viewport) {
+    Collect(engine);
+    FindLight(engine);
+
+    glViewport(0, 0, viewport.x, viewport.y);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Engine space is left-handed and the view flips z into OpenGL's right-handed eye space, which
+    // mirrors winding: outward triangles arrive clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    viewProjection = view.ViewProjection();
+    lightDirection = Math::Euler({50.0f, -30.0f, 0.0f}) * glm::vec3(0, 0, 1);
+    lightColor = glm::vec3(1.0f);
+    if (DirectionalLight* sun = light.Get(); sun != nullptr && sun->IsActiveAndEnabled()) {
+        lightDirection = sun->transform().Forward();
+        lightColor = sun->Color() * std::max(sun->Intensity(), 0.0f);
+    }
+    lightDirection = Math::SafeNormalize(lightDirection);
+    current = nullptr;
+
+    // Big flat things last: whatever stands on the floor is drawn first and hides floor pixels
+    // before they are shaded.
+    for (std::size_t k : drawOrder)
+        DrawBatch(*meshes[k], opaque[k]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (std::size_t k : drawOrder)
+        DrawBatch(*meshes[k], transparent[k]);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace Platform

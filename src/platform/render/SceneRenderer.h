@@ -1,0 +1,78 @@
+#pragma once
+// Draws the live scene of one engine as the main camera sees it: every drawn MeshRenderer as its
+// primitive mesh, lit by the first active directional light (or a default sun), and every playing
+// particle effect. It only reads the scene; nothing it does changes what the game computes.
+//
+// Each mesh kind is one vertex buffer built at start-up and one instanced draw per frame for the
+// opaque renderers of that kind, then one for the see-through ones (alpha below 1, drawn after
+// every opaque one without writing depth), so the cost grows with kinds, not with objects.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/graphics/CameraView.h"
+
+namespace Platform {
+
+class Engine;
+class GameObject;
+class DirectionalLight;
+class GlProgram;
+
+class SceneRenderer {
+public:
+    /// Per-frame figures for the developer overlay.
+    struct Stats {
+        int renderers = 0;  ///< drawn mesh renderers
+        int particles = 0;
+        int drawCalls = 0;
+    };
+
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds shaders and meshes in the current GL context; false with `error` when a shader fails.
+    bool Initialize(bool gles, std::string& error);
+    /// The view the frame will be drawn with: the main camera, else the object tagged "MainCamera",
+    /// else a default view over the arena. `viewport` is the drawable size in pixels.
+    CameraView CurrentView(Engine& engine, glm::ivec2 viewport);
+    /// The colour the frame is cleared to (the main camera's background, else the palette's).
+    glm::vec4 BackgroundColor() const;
+    /// Draws the scene into the bound framebuffer (cleared first).
+    void Draw(Engine& engine, const CameraView& view, glm::ivec2 viewport);
+    const Stats& LastStats() const { return stats; }
+
+private:
+    struct Instance;
+    struct MeshBuffers;
+
+    void FindLight(Engine& engine);
+    void Collect(Engine& engine);
+    void DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
+
+    struct Shading;
+
+    void Use(const Shading& shading);
+
+    std::unique_ptr<Shading> solid;                    // every mesh but discs
+    std::unique_ptr<Shading> disc;                     // discs and rings, cut per pixel
+    std::vector<std::unique_ptr<MeshBuffers>> meshes;  // by MeshRenderer::Mesh
+    std::vector<std::vector<Instance>> opaque;         // by mesh kind, rebuilt each frame
+    std::vector<std::vector<Instance>> transparent;
+    Ref<DirectionalLight> light;
+    Ref<GameObject> taggedCamera;
+    glm::vec4 background{0.0f};
+    long long lastLightSearch = -1000;
+    long long lastCameraSearch = -1000;
+    Stats stats;
+    const Shading* current = nullptr;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+};
+
+}  // namespace Platform

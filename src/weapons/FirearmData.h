@@ -1,0 +1,22 @@
+#pragma once
+// The saved upgrade progress of one firearm kind, an entry of the save store's firearm list.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Weapons {
+
+struct FirearmData {
+    /// The firearm asset's key.
+    std::string Key;
+    int Level = 0;
+    int UpgradeLevel = 0;
+
+    /// {"Key":…,"Level":…,"UpgradeLevel":…}, members in this order.
+    nlohmann::ordered_json ToJson() const;
+    /// Reads the members present (names matched ignoring case); false with `problem` set when one has
+    /// the wrong kind.
+    bool FromJson(const nlohmann::json& json, std::string& problem);
+};
+
+}  // namespace Weapons

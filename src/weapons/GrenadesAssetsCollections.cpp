@@ -1,0 +1,7 @@
+#include "weapons/GrenadesAssetsCollections.h"
+
+namespace Assets {
+
+GA_REGISTER_ASSET(GrenadesAssetsCollections)
+
+}  // namespace Assets

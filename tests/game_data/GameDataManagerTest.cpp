@@ -1,0 +1,236 @@
+// The save keys and records as they are stored: exact texts, upserts, defaults, fresh copies, and what
+// happens to stored values that cannot be read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boosters/talents/TalentData.h"
+#include "game_data/ArmamendData.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/LevelsDataController.h"
+#include "game_data/PlayerData.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using GameTest::GameWorld;
+using GameTest::WorldOptions;
+using Platform::SaveStore;
+
+const SaveStore::TimePoint bonusTime = SaveStore::TimePoint(std::chrono::hours(24 * 365 * 54));
+constexpr const char* defaultGrenadeList = R"([{"Key":"Greanade1","Count":3,"UpgradeLevel":1}])";
+
+TEST(GameDataManagerTest, AFreshInstallStoresTheDefaultGrenadeAsCurrentAndInTheList) {
+    GameWorld world;
+    Weapons::GrenadeData& grenade = GameDataManager::GetPlayerData().NowUsedGrenadeData();
+    EXPECT_EQ(grenade.Key, "Greanade1");
+    EXPECT_EQ(grenade.Count, 3);
+    EXPECT_EQ(world.StoredText("PlayerUsedGrenadeSaveKey"), R"("Greanade1")");
+    EXPECT_EQ(world.StoredText("GrenadeSaveKey"), defaultGrenadeList);
+}
+
+TEST(GameDataManagerTest, EveryChangeOfTheCurrentGrenadeIsStoredAtOnce) {
+    GameWorld world;
+    world.Save().SetString("GrenadeSaveKey", R"([{"Key":"Smoke","Count":1,"UpgradeLevel":1},)"
+                                             R"({"Key":"Greanade1","Count":5,"UpgradeLevel":2}])");
+    world.Save().SetString("PlayerUsedGrenadeSaveKey", R"("Greanade1")");
+    Weapons::GrenadeData& grenade = GameDataManager::GetPlayerData().NowUsedGrenadeData();
+    ASSERT_EQ(grenade.Count, 5);
+    grenade.AddGrenade(2);
+    EXPECT_EQ(world.StoredText("GrenadeSaveKey"), R"([{"Key":"Smoke","Count":1,"UpgradeLevel":1},)"
+                                                  R"({"Key":"Greanade1","Count":7,"UpgradeLevel":2}])");
+    grenade.RemoveGrenade(10);
+    EXPECT_EQ(grenade.Count, 0);
+    EXPECT_EQ(world.StoredText("GrenadeSaveKey"), R"([{"Key":"Smoke","Count":1,"UpgradeLevel":1},)"
+                                                  R"({"Key":"Greanade1","Count":0,"UpgradeLevel":2}])");
+}
+
+TEST(GameDataManagerTest, AddingGrenadesTellsHowManyWereAddedButRemovingDoesNot) {
+    Weapons::GrenadeData grenade("Greanade1", 3, 1);
+    std::vector<std::string> heard;
+    grenade.OnUpdateGrenateData.Subscribe(
+        [&](Weapons::GrenadeData& g) { heard.push_back("update " + std::to_string(g.Count)); });
+    grenade.OnAddedGrenades.Subscribe([&](int n) { heard.push_back("added " + std::to_string(n)); });
+    grenade.AddGrenade(-5);
+    grenade.AddGrenade(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"update 0", "update 2", "added 2"}));
+}
+
+TEST(GameDataManagerTest, UpsertsKeepOneEntryPerNameInInsertionOrder) {
+    GameWorld world;
+    LevelsDataController& levels = GameDataManager::GetLevelsDataController();
+    levels.UpdateLevelsData({"Level 4", false});
+    levels.UpdateLevelsData({"Level 5", true});
+    levels.UpdateLevelsData({"Level 4", true});
+    EXPECT_EQ(
+        world.StoredText("LevelsData"),
+        R"([{"LevelName":"Level 4","IsTakedTalent":true},{"LevelName":"Level 5","IsTakedTalent":true}])");
+
+    GameDataManager::SaveFirearm({"Pistol", 1, 0});
+    GameDataManager::SaveFirearm({"Rifle", 2, 1});
+    GameDataManager::SaveFirearm({"Pistol", 3, 2});
+    EXPECT_EQ(world.StoredText("FirearmsData"),
+              R"([{"Key":"Pistol","Level":3,"UpgradeLevel":2},{"Key":"Rifle","Level":2,"UpgradeLevel":1}])");
+
+    ArmamendData::UpdateGrenadesData({"Smoke", 2, 1});
+    ArmamendData::UpdateGrenadesData({"Smoke", 4, 1});
+    EXPECT_EQ(world.StoredText("GrenadeSaveKey"), R"([{"Key":"Smoke","Count":4,"UpgradeLevel":1}])");
+}
+
+TEST(GameDataManagerTest, ReadsMatchMemberNamesIgnoringCaseAndHandOutFreshCopies) {
+    GameWorld world;
+    world.Save().SetString("LevelsData",
+                           R"([{"levelname":"Level 2","ISTAKEDTALENT":true},{"LevelName":"Level 3"}])");
+    LevelsDataController& levels = GameDataManager::GetLevelsDataController();
+    auto level = levels.GetLevelData("Level 2");
+    ASSERT_TRUE(level.has_value());
+    EXPECT_TRUE(level->IsTakedTalent);
+    level->IsTakedTalent = false;
+    EXPECT_TRUE(levels.GetLevelData("Level 2")->IsTakedTalent) << "changing a copy changes nothing stored";
+    EXPECT_FALSE(levels.GetLevelData("level 2").has_value()) << "names are compared exactly";
+    EXPECT_FALSE(levels.GetLevelData("Level 3")->IsTakedTalent) << "a missing member keeps its default";
+}
+
+TEST(GameDataManagerTest, ScalarSettingsHaveTheirDefaultsAndStoredForms) {
+    WorldOptions options;
+    options.withGamePlayManager = false;
+    GameWorld world(options);
+    world.Boot();
+
+    EXPECT_FALSE(GameDataManager::GetIsPlayerRatedIt());
+    GameDataManager::SetPlayerRatedIt(true);
+    EXPECT_EQ(world.StoredText("PlayerRateItData"), "true");
+    EXPECT_TRUE(GameDataManager::GetIsPlayerRatedIt());
+
+    EXPECT_TRUE(GameDataManager::GetNowStatePhoneVibration());
+    EXPECT_FALSE(world.Save().HasKey("PhoneVibrationStateData"));
+    world.timeline.clear();
+    GameDataManager::SwitchPhoneVibrationState();
+    EXPECT_EQ(world.Save().Get("PhoneVibrationStateData"), SaveStore::Value(false));
+    EXPECT_EQ(world.timeline, (std::vector<std::string>{"analytics change_vibro_settings false"}));
+}
+
+TEST(GameDataManagerTest, OwnedTalentRecordsKeepEveryMemberInOrder) {
+    GameWorld world;
+    const std::vector<Boosters::Talents::TalentData> talents{{"Heart",
+                                                              "Big Heart",
+                                                              {{0, 1, 12.5f, 0}, {2, 0, 0.1f, 1}},
+                                                              "More health",
+                                                              "Raises maximum health",
+                                                              2}};
+    GameDataManager::SaveData("UsedTalents", talents);
+    EXPECT_EQ(
+        world.StoredText("UsedTalents"),
+        R"([{"Key":"Heart","NameTalant":"Big Heart","BuffValues":[{"BuffType":0,"NumberType":1,"Value":12.5,)"
+        R"("TypeGetResultValue":0},{"BuffType":2,"NumberType":0,"Value":0.1,"TypeGetResultValue":1}],)"
+        R"("ShortDescription":"More health","FullDescription":"Raises maximum health","Level":2}])");
+    const auto read = GameDataManager::LoadData<std::vector<Boosters::Talents::TalentData>>("UsedTalents");
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(Platform::Json::Write((*read)[0].ToJson()), Platform::Json::Write(talents[0].ToJson()));
+}
+
+TEST(GameDataManagerTest, ACurrentGrenadeKeyWithoutARecordFallsBackToTheDefaultKind) {
+    struct Case {
+        const char* list;
+        int count;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {R"([{"Key":"Smoke","Count":2,"UpgradeLevel":1}])", 3,
+         R"([{"Key":"Smoke","Count":2,"UpgradeLevel":1},{"Key":"Greanade1","Count":3,"UpgradeLevel":1}])"},
+        // The default kind's stock is still in the list: it is kept, not reset to 3.
+        {R"([{"Key":"Greanade1","Count":7,"UpgradeLevel":2}])", 7,
+         R"([{"Key":"Greanade1","Count":7,"UpgradeLevel":2}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        GameWorld world;
+        world.Save().SetString("PlayerUsedGrenadeSaveKey", R"("Missing")");
+        world.Save().SetString("GrenadeSaveKey", c.list);
+        Weapons::GrenadeData& grenade = GameDataManager::GetPlayerData().NowUsedGrenadeData();
+        EXPECT_EQ(grenade.Key, "Greanade1");
+        EXPECT_EQ(grenade.Count, c.count);
+        EXPECT_EQ(world.StoredText("PlayerUsedGrenadeSaveKey"), R"("Greanade1")");
+        EXPECT_EQ(world.StoredText("GrenadeSaveKey"), c.storedAfter);
+    }
+}
+
+TEST(GameDataManagerTest, AnUnreadableStoredValueIsTreatedAsAbsentAndKeptAsideBeforeItIsReplaced) {
+    struct Case {
+        const char* key;
+        SaveStore::Value stored;
+        std::function<void()> read;   // expects the default an absent key gives
+        std::function<void()> write;  // replaces the key
+        std::function<void(GameWorld&)> check;
+    };
+    const Case cases[] = {
+        {"LevelsData", std::string(R"([{"LevelName":"Level 2",)"),
+         [] { EXPECT_FALSE(GameDataManager::GetLevelsDataController().GetLevelsData().has_value()); },
+         [] {
+             GameDataManager::GetLevelsDataController().UpdateLevelsData({"Level 1", true});
+         },
+         [](GameWorld& w) {
+             EXPECT_EQ(w.StoredText("LevelsData"), R"([{"LevelName":"Level 1","IsTakedTalent":true}])");
+         }},
+        {"GrenadeSaveKey", std::string(R"({"Key":"Greanade1","Count":9})"),
+         [] { EXPECT_FALSE(ArmamendData::GetGrenadesData().has_value()); },
+         [] { EXPECT_EQ(GameDataManager::GetPlayerData().NowUsedGrenadeData().Count, 3); },
+         [](GameWorld& w) { EXPECT_EQ(w.StoredText("GrenadeSaveKey"), defaultGrenadeList); }},
+        {"FirearmsData", std::string(R"([{"Key":"Pistol","Level":"two"}])"),
+         [] { EXPECT_FALSE(GameDataManager::GetFirearmsData().has_value()); },
+         [] {
+             GameDataManager::SaveFirearm({"Pistol", 1, 0});
+         },
+         [](GameWorld& w) {
+             EXPECT_EQ(w.StoredText("FirearmsData"), R"([{"Key":"Pistol","Level":1,"UpgradeLevel":0}])");
+         }},
+        {"PlayerRateItData", std::string("yes"), [] { EXPECT_FALSE(GameDataManager::GetIsPlayerRatedIt()); },
+         [] { GameDataManager::SetPlayerRatedIt(true); },
+         [](GameWorld& w) { EXPECT_EQ(w.StoredText("PlayerRateItData"), "true"); }},
+        {"PlayerRateItData", true,  // a native value where JSON text belongs
+         [] { EXPECT_FALSE(GameDataManager::GetIsPlayerRatedIt()); },
+         [] { GameDataManager::SetPlayerRatedIt(false); },
+         [](GameWorld& w) { EXPECT_EQ(w.StoredText("PlayerRateItData"), "false"); }},
+        {"PhoneVibrationStateData", std::string("off"),
+         [] { EXPECT_TRUE(GameDataManager::GetNowStatePhoneVibration()); },
+         [] { GameDataManager::ChangePhoneVibrationState(false); },
+         [](GameWorld& w) { EXPECT_EQ(w.Save().Get("PhoneVibrationStateData"), SaveStore::Value(false)); }},
+        {"LastRewardedTime", std::string("yesterday"),
+         [] { EXPECT_FALSE(GameDataManager::GetDateTime("LastRewardedTime").has_value()); },
+         [] { GameDataManager::SetDateTime("LastRewardedTime", bonusTime); },
+         [](GameWorld& w) { EXPECT_EQ(w.Save().Get("LastRewardedTime"), SaveStore::Value(bonusTime)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameWorld world;
+        world.Save().Set(c.key, c.stored);
+        StorageTest::LogCapture log;
+        c.read();
+        c.read();  // a second read must not warn again
+        c.write();
+        c.check(world);
+        EXPECT_EQ(world.Save().Get(std::string(c.key) + ".unreadable"), c.stored);
+        EXPECT_FALSE(world.Save().HasKey(std::string(c.key) + ".unreadable.2"));
+        int warnings = 0;
+        for (const auto& [level, line] : log.lines)
+            warnings += line.find(std::string("'") + c.key + "'") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST(GameDataManagerTest, ASecondDamagedValueIsKeptBesideTheFirst) {
+    GameWorld world;
+    world.Save().SetString("LevelsData", "first damage");
+    EXPECT_FALSE(GameDataManager::GetLevelsDataController().GetLevelsData().has_value());
+    GameDataManager::GetLevelsDataController().UpdateLevelsData({"Level 1", true});
+    world.Save().SetString("LevelsData", "second damage");
+    GameDataManager::GetLevelsDataController().UpdateLevelsData({"Level 2", false});
+    EXPECT_EQ(world.StoredText("LevelsData.unreadable"), "first damage");
+    EXPECT_EQ(world.StoredText("LevelsData.unreadable.2"), "second damage");
+    EXPECT_EQ(world.StoredText("LevelsData"), R"([{"LevelName":"Level 2","IsTakedTalent":false}])");
+}
+
+}  // namespace

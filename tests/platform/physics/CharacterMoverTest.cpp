@@ -1,0 +1,142 @@
+// The character mover: sliding along what blocks it, climbing low steps, and reporting what it touched.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+
+namespace {
+
+using PhysicsTest::Timeline;
+using Platform::CollisionFlags;
+using Strings = std::vector<std::string>;
+
+constexpr float kSkin = 0.02f;  // the mover's default skin width
+
+class CharacterMoverTest : public ::testing::Test, protected PhysicsTest::Scene {
+protected:
+    void SetUp() override { floor = &Box("floor", {0, -0.5f, 0}, {40, 1, 40}); }
+    Platform::GameObject* floor = nullptr;
+};
+
+TEST_F(CharacterMoverTest, SlidesAlongAWallAndReportsItOncePerMove) {
+    auto& wall = Box("wall", {2, 1, 0}, {1, 3, 20});  // inner face at x = 1.5
+    auto& mover = Mover("hero", {0, 1.1f, 0});          // hovers 0.1 above the floor
+    auto& probe = Listen(mover.gameObject());
+
+    CollisionFlags flags = CollisionFlags::None;
+    for (int i = 0; i < 10; ++i) flags = mover.Move({0.3f, 0, 0.3f});
+
+    const glm::vec3 p = mover.transform().Position();
+    EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 1e-3f) << "held off the wall by radius and skin";
+    EXPECT_NEAR(p.z, 3.0f, 1e-3f) << "the motion along the wall is kept whole";
+    EXPECT_NEAR(p.y, 1.1f, 1e-4f);
+    EXPECT_EQ(flags, CollisionFlags::Sides);
+    ASSERT_EQ(mover.TouchedColliders().size(), 1u);
+    EXPECT_EQ(&mover.TouchedColliders()[0]->gameObject(), &wall);
+    ASSERT_FALSE(probe.hits.empty());
+    EXPECT_NEAR(probe.hits.back().normal.x, -1.0f, 1e-4f);
+    EXPECT_EQ(probe.hits.back().controller, &mover);
+    EXPECT_NEAR(probe.hits.back().moveLength, std::sqrt(0.18f), 1e-5f);
+    EXPECT_EQ(Timeline().back(), "hero: bumped wall");
+}
+
+TEST_F(CharacterMoverTest, MovingAlongAWallItAlreadyLeansOnTouchesNothing) {
+    Box("wall", {2, 1, 0}, {1, 3, 20});
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    mover.Move({2, 0, 0});
+    EXPECT_EQ(mover.Move({0, 0, 1}), CollisionFlags::None);
+    EXPECT_TRUE(mover.TouchedColliders().empty());
+}
+
+TEST_F(CharacterMoverTest, SlidesIntoACornerAndStops) {
+    Box("east", {2, 1, 0}, {1, 3, 20});
+    Box("north", {0, 1, 2}, {20, 3, 1});
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    for (int i = 0; i < 20; ++i) mover.Move({0.25f, 0, 0.1f});
+    const glm::vec3 p = mover.transform().Position();
+    EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 1e-3f);
+    EXPECT_NEAR(p.z, 1.5f - 0.5f - kSkin, 1e-3f);
+    EXPECT_EQ(mover.TouchedColliders().size(), 2u);
+}
+
+struct StepCase {
+    const char* name;
+    float boxHeight;
+    bool climbs;
+};
+
+class CharacterMoverSteps : public CharacterMoverTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(CharacterMoverSteps, ClimbsWhatIsLowerThanTheStepOffsetOnly) {
+    const StepCase& c = GetParam();
+    Box("step", {2.5f, c.boxHeight / 2, 0}, {2, c.boxHeight, 4});  // from x = 1.5 to 3.5
+    auto& mover = Mover("hero", {0, 1.0f + kSkin, 0});            // standing on the floor
+    for (int i = 0; i < 30; ++i) mover.Move({0.1f, -0.05f, 0});  // walking, pressed to the ground
+    const glm::vec3 p = mover.transform().Position();
+    if (c.climbs) {
+        EXPECT_GT(p.x, 2.0f);
+        EXPECT_NEAR(p.y, 1.0f + c.boxHeight + kSkin, 0.01f);
+        EXPECT_TRUE(mover.IsGrounded());
+    } else {
+        EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 0.01f);
+        EXPECT_NEAR(p.y, 1.0f + kSkin, 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, CharacterMoverSteps,
+                         ::testing::Values(StepCase{"kerb", 0.2f, true}, StepCase{"crate", 0.6f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CharacterMoverTest, IsBlockedByAnotherMoverAndTellsWhich) {
+    auto& hero = Mover("hero", {0, 1.1f, 0});
+    auto& enemy = Mover("enemy", {2, 1.1f, 0});
+    for (int i = 0; i < 10; ++i) hero.Move({0.2f, 0, 0});
+    EXPECT_NEAR(hero.transform().Position().x, 2.0f - 1.0f - kSkin, 1e-3f);
+    EXPECT_NEAR(enemy.transform().Position().x, 2.0f, 1e-6f) << "movers do not push each other";
+    ASSERT_EQ(hero.TouchedColliders().size(), 1u);
+    EXPECT_EQ(hero.TouchedColliders()[0].Get(), &enemy);
+}
+
+TEST_F(CharacterMoverTest, PassesThroughTriggersAndIgnoredLayers) {
+    Box("zone", {1, 1, 0}, {1, 3, 3}, true);
+    auto& ghostWall = Box("ghost wall", {2.5f, 1, 0}, {1, 3, 3}, false, 9);
+    auto& mover = Mover("hero", {0, 1.1f, 0}, 0.5f, 2.0f, 8);
+    World().IgnoreLayerCollision(8, 9);
+    mover.Move({4, 0, 0});
+    EXPECT_NEAR(mover.transform().Position().x, 4.0f, 1e-4f);
+    EXPECT_TRUE(mover.TouchedColliders().empty());
+    World().IgnoreLayerCollision(8, 9, false);
+    mover.Move({-4, 0, 0});
+    EXPECT_NEAR(mover.transform().Position().x, 3.0f + 0.5f + kSkin, 1e-3f);
+    EXPECT_EQ(mover.TouchedColliders()[0].Get(), ghostWall.GetComponent<Platform::BoxCollider>());
+}
+
+TEST_F(CharacterMoverTest, FallsWithSimpleMoveUntilGrounded) {
+    auto& mover = Mover("hero", {0, 3, 0});
+    int frames = 0;
+    while (!mover.SimpleMove({1, 0, 0}) && frames < 120) {
+        engine.Step();
+        ++frames;
+    }
+    EXPECT_LT(frames, 60);
+    EXPECT_NEAR(mover.transform().Position().y, 1.0f + kSkin, 0.01f);
+    EXPECT_TRUE(Platform::Has(mover.Flags(), CollisionFlags::Below));
+}
+
+TEST_F(CharacterMoverTest, MeetsAWallMovedByHandOnceAStepHasPassed) {
+    auto& wall = Box("wall", {10, 1, 0}, {1, 3, 3});
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    engine.Step();
+    wall.transform().SetPosition({1.5f, 1, 0});  // inner face at x = 1
+    engine.Step();
+    mover.Move({1, 0, 0});
+    EXPECT_NEAR(mover.transform().Position().x, 1.0f - 0.5f - kSkin, 1e-3f);
+}
+
+TEST_F(CharacterMoverTest, DoesNothingWhileDisabled) {
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    mover.SetEnabled(false);
+    EXPECT_EQ(mover.Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(mover.transform().Position(), glm::vec3(0, 1.1f, 0));
+}
+
+}  // namespace

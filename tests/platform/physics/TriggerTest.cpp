@@ -1,0 +1,124 @@
+// Trigger volumes as timelines: what each side hears, step by step, as bodies come, stay, go, are
+// disabled or destroyed inside the volume.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+
+namespace {
+
+using PhysicsTest::Timeline;
+using Strings = std::vector<std::string>;
+
+class TriggerVolumes : public ::testing::Test, protected PhysicsTest::Scene {
+protected:
+    void SetUp() override {
+        zone = &Box("zone", {0, 0, 0}, {2, 2, 2}, true);
+        Listen(*zone);
+        ball = &Ball("ball", {-3, 0, 0}, 0.5f);
+        Listen(*ball);
+    }
+    // Moves the ball by hand, then runs one frame (its physics step sees the new place).
+    Strings StepWithBallAt(float x) {
+        ball->transform().SetPosition({x, 0, 0});
+        return Step();
+    }
+    Strings Step() {
+        Timeline().clear();
+        engine.Step();
+        return Timeline();
+    }
+    Platform::GameObject* zone = nullptr;
+    Platform::GameObject* ball = nullptr;
+};
+
+TEST_F(TriggerVolumes, ReportEnterStayAndExitToBothSidesInRegistrationOrder) {
+    EXPECT_EQ(StepWithBallAt(-3), Strings{});
+    EXPECT_EQ(StepWithBallAt(-1.4f), (Strings{"zone: enter ball", "ball: enter zone"}));
+    EXPECT_EQ(StepWithBallAt(-0.5f), (Strings{"zone: stay ball", "ball: stay zone"}));
+    EXPECT_EQ(Step(), (Strings{"zone: stay ball", "ball: stay zone"}));
+    EXPECT_EQ(StepWithBallAt(3), (Strings{"zone: exit ball", "ball: exit zone"}));
+    EXPECT_EQ(Step(), Strings{});
+}
+
+TEST_F(TriggerVolumes, EndSilentlyForABodyDestroyedInsideAndGreetANewcomer) {
+    StepWithBallAt(0);
+    engine.Destroy(*ball);
+    EXPECT_EQ(Step(), Strings{}) << "a body being destroyed is neither told nor named";
+    EXPECT_EQ(Step(), Strings{}) << "no exit once it is gone";
+    auto& second = Ball("second", {0, 0, 0}, 0.5f);
+    Listen(second);
+    EXPECT_EQ(Step(), (Strings{"zone: enter second", "second: enter zone"}));
+}
+
+TEST_F(TriggerVolumes, EndSilentlyForADisabledColliderAndStartOverWhenItIsBack) {
+    StepWithBallAt(0);
+    ball->GetComponent<Platform::SphereCollider>()->SetEnabled(false);
+    EXPECT_EQ(Step(), Strings{});
+    ball->GetComponent<Platform::SphereCollider>()->SetEnabled(true);
+    EXPECT_EQ(Step(), (Strings{"zone: enter ball", "ball: enter zone"}));
+    ball->SetActive(false);
+    EXPECT_EQ(Step(), Strings{}) << "an inactive object's collider is out of the world";
+}
+
+TEST_F(TriggerVolumes, StopTellingWhatAHandlerDestroyed) {
+    zone->GetComponent<PhysicsTest::Probe>()->onEnter = [&](Platform::Collider& other) {
+        engine.Destroy(other.gameObject());
+    };
+    auto& other = Ball("other", {0, 0, 0.2f}, 0.3f);
+    Listen(other);
+    EXPECT_EQ(StepWithBallAt(0), (Strings{"zone: enter ball", "zone: enter other"}))
+        << "the balls never hear the zone: the zone destroyed each before its turn";
+    EXPECT_EQ(Step(), Strings{});
+}
+
+TEST_F(TriggerVolumes, TurningSolidEndsTheOverlapWithAnExit) {
+    StepWithBallAt(0);
+    zone->GetComponent<Platform::BoxCollider>()->SetIsTrigger(false);
+    EXPECT_EQ(Step(), (Strings{"zone: exit ball", "ball: exit zone"}));
+}
+
+TEST_F(TriggerVolumes, IgnoreLayersTheMatrixKeepsApart) {
+    zone->SetLayer(9);
+    ball->SetLayer(8);
+    World().IgnoreLayerCollision(8, 9);
+    EXPECT_EQ(StepWithBallAt(0), Strings{});
+    World().IgnoreLayerCollision(8, 9, false);
+    EXPECT_EQ(Step(), (Strings{"zone: enter ball", "ball: enter zone"}));
+}
+
+TEST_F(TriggerVolumes, HearEachOtherAndMoversButNotColliderOnTheirOwnObject) {
+    auto& other = Box("other zone", {0, 1.2f, 0}, {1, 1, 1}, true);
+    Listen(other);
+    auto& mover = Mover("walker", {0, -1.4f, 0}, 0.4f, 1.0f);
+    Listen(mover.gameObject());
+    zone->AddComponent<Platform::SphereCollider>();  // a solid shape inside the zone, on the zone's own object
+    EXPECT_EQ(Step(), (Strings{"zone: enter other zone", "other zone: enter zone", "zone: enter walker",
+                               "walker: enter zone"}));
+}
+
+TEST_F(TriggerVolumes, FreezeUnderTimeScaleZero) {
+    engine.time().timeScale = 0;
+    const long long steps = World().StepCount();
+    EXPECT_EQ(StepWithBallAt(0), Strings{});
+    EXPECT_EQ(World().StepCount(), steps);
+    engine.time().timeScale = 1;
+    EXPECT_EQ(Step(), (Strings{"zone: enter ball", "ball: enter zone"}));
+}
+
+// A bullet-like trigger moved by its own code crosses a thin wall: it must be seen inside once.
+TEST_F(TriggerVolumes, CatchAFastSmallTriggerMovedByHand) {
+    auto& wall = Box("wall", {5, 0, 0}, {1, 2, 10});
+    Listen(wall);
+    auto& shot = Ball("shot", {2, 0, 0}, 0.1f, true);
+    Listen(shot);
+    Strings heard;
+    for (int frame = 0; frame < 30; ++frame) {
+        shot.transform().Translate({1.0f / 6.0f, 0, 0});
+        for (const auto& line : Step())
+            if (line.rfind("shot:", 0) == 0) heard.push_back(line);
+    }
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), "shot: enter wall");
+}
+
+}  // namespace

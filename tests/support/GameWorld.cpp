@@ -1,0 +1,350 @@
+#include "support/GameWorld.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsManager.h"
+#include "analytics/AnalyticsManager.h"
+#include "flow/Door.h"
+#include "flow/GamePlayManager.h"
+#include "flow/LoadSceneData.h"
+#include "flow/SceneAsset_Base.h"
+#include "flow/ScenesController.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/LevelSessionData.h"
+#include "platform/content/ContentLibrary.h"
+
+namespace GameTest {
+namespace {
+
+std::vector<std::string>* activeTimeline = nullptr;
+bool reviveAdReady = false;
+
+void Record(std::string line) {
+    if (activeTimeline != nullptr)
+        activeTimeline->push_back(std::move(line));
+}
+
+std::string StateName(SceneLoadState state) {
+    switch (state) {
+        case SceneLoadState::Start:
+            return "Start";
+        case SceneLoadState::Loading:
+            return "Loading";
+        case SceneLoadState::Complete:
+            return "Complete";
+        case SceneLoadState::Break:
+            return "Break";
+        case SceneLoadState::Error:
+            return "Error";
+    }
+    return "?";
+}
+
+std::string Statistics(const GameData::LevelSessionData& data) {
+    return std::to_string(data.CurrentLevel()) + " kills " + std::to_string(data.CountMonsterDestroyed()) +
+           " coins " + std::to_string(data.CountGetCoins()) + " revives " +
+           std::to_string(data.CountUsedRevive()) + " hearts " + std::to_string(data.CountPickedHeart());
+}
+
+}  // namespace
+
+// The analytics facade as the tests see it: every event goes on the timeline.
+class RecordingAnalytics : public Analytics::AnalyticsManager {
+    GA_COMPONENT(RecordingAnalytics, Analytics::AnalyticsManager)
+public:
+    void StartLevelEvent(int level) override { Record("analytics lvl_start " + std::to_string(level)); }
+    void CompleteLevelEvent(const GameData::LevelSessionData& data) override {
+        Record("analytics lvl_complite " + Statistics(data));
+    }
+    void FaildLevelEvent(const GameData::LevelSessionData& data) override {
+        Record("analytics lvl_faild " + Statistics(data));
+    }
+    void ChangeVibroSettingsEvent(bool value) override {
+        Record(std::string("analytics change_vibro_settings ") + (value ? "true" : "false"));
+    }
+};
+GA_REGISTER_COMPONENT(RecordingAnalytics)
+
+// An ads facade whose revive ad is ready when the test says so.
+class TestAdsManager : public Ads::AdsManager {
+    GA_COMPONENT(TestAdsManager, Ads::AdsManager)
+public:
+    bool IsAdReady(Ads::AdType ad) const override { return ad == Ads::AdType::ReviveAd && reviveAdReady; }
+};
+GA_REGISTER_COMPONENT(TestAdsManager)
+
+// Wakes between the scene loader and the session controller, so it hears the main scene's first report.
+class SceneLoadingProbe : public Platform::Component {
+    GA_COMPONENT(SceneLoadingProbe, Platform::Component)
+protected:
+    void Awake() override {
+        engine().DontDestroyOnLoad(gameObject());
+        loader = ScenesController::Instance();
+        if (ScenesController* scenes = loader.Get()) {
+            subscription = scenes->OnSceneLoading.Subscribe([](const LoadSceneData& data) {
+                Record("Load " + StateName(data.SceneLoadState) + " " +
+                       (data.Scene != nullptr ? data.Scene->GetSceneName() : std::string("-")));
+            });
+        }
+    }
+    void OnDestroy() override {
+        if (ScenesController* scenes = loader.Get())
+            scenes->OnSceneLoading.Unsubscribe(subscription);
+    }
+
+private:
+    Platform::Ref<ScenesController> loader;
+    Platform::SubscriptionId subscription = 0;
+};
+GA_REGISTER_COMPONENT(SceneLoadingProbe)
+
+namespace {
+
+nlohmann::json Manager(const std::string& name, const std::string& type, nlohmann::json fields = nullptr) {
+    nlohmann::json component = {{"type", type}};
+    if (!fields.is_null())
+        component["fields"] = std::move(fields);
+    return {{"name", name}, {"id", name}, {"components", nlohmann::json::array({component})}};
+}
+
+nlohmann::json Ref(const std::string& id) {
+    return {{"object", id}};
+}
+
+nlohmann::json Panel(const std::string& name, nlohmann::json components = nlohmann::json::array()) {
+    return {{"name", name}, {"id", name}, {"active", false}, {"components", std::move(components)}};
+}
+
+std::string LightName(int index) {
+    return "Season Light " + std::to_string(index);
+}
+
+}  // namespace
+
+GameWorld::GameWorld(WorldOptions worldOptions) : options(std::move(worldOptions)) {
+    GameDataManager::ResetRunData();
+    reviveAdReady = options.reviveAdReady;
+    auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
+    if (!opened.store)
+        ADD_FAILURE() << "no save store: " << opened.error;
+    save = std::move(opened.store);
+    Platform::EngineSettings settings;
+    // Nothing is read from disk: every content file is served from memory below.
+    settings.contentDir = (scratch.path / "no-content").string();
+    engine = std::make_unique<Platform::Engine>(settings);
+    engine->SetStores(save.get(), nullptr);
+    ServeContent();
+}
+
+GameWorld::~GameWorld() {
+    activeTimeline = nullptr;
+    engine.reset();
+    GameDataManager::ResetRunData();
+}
+
+void GameWorld::ServeContent() {
+    Platform::ContentLibrary& content = engine->Content();
+    std::vector<std::string> levelScenes = options.gameScenes;
+    levelScenes.insert(levelScenes.end(), options.bossScenes.begin(), options.bossScenes.end());
+    nlohmann::json build = nlohmann::json::array({"Init", "Main"});
+    for (const auto& name : levelScenes)
+        if (std::find(build.begin(), build.end(), name) == build.end())
+            build.push_back(name);
+    content.AddFile("project.json", nlohmann::json({{"scenes", build}}).dump());
+
+    for (std::size_t i = 1; i < build.size(); ++i) {
+        const std::string name = build[i].get<std::string>();
+        const bool isBoss =
+            std::find(options.bossScenes.begin(), options.bossScenes.end(), name) != options.bossScenes.end();
+        const std::string type = i == 1 ? "Main" : (isBoss ? "Boss" : "Game");
+        content.AddFile(
+            "assets/Scenes/" + name + ".json",
+            nlohmann::json({{"type", "SceneAsset_Base"},
+                            {"fields", {{"key", name}, {"index", i}, {"scene", name}, {"type", type}}}})
+                .dump());
+        if (std::find(options.missingSceneFiles.begin(), options.missingSceneFiles.end(), name) !=
+            options.missingSceneFiles.end())
+            continue;
+        const nlohmann::json door = {
+            {"name", "Door"},
+            {"components", {{{"type", "Door"}, {"fields", {{"exitDoor", Ref("leaf")}}}}}},
+            {"children", {{{"name", "ExitDoor"}, {"id", "leaf"}, {"components", {{{"type", "ExitDoor"}}}}}}}};
+        const nlohmann::json scene = {
+            {"name", name}, {"objects", {{{"name", "Directional Light"}}, door, {{"name", "Floor"}}}}};
+        content.AddFile("scenes/" + name + ".json", scene.dump());
+    }
+
+    auto sceneRefs = [](const std::vector<std::string>& names) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& name : names)
+            list.push_back({{"asset", "Scenes/" + name}});
+        return list;
+    };
+    nlohmann::json objects = nlohmann::json::array();
+    objects.push_back(Manager("ScenesController", "ScenesController",
+                              {{"mainScena", {{"asset", "Scenes/Main"}}},
+                               {"gameScenes", sceneRefs(options.gameScenes)},
+                               {"bossScenes", sceneRefs(options.bossScenes)}}));
+    objects.push_back(Manager("SceneLoadingProbe", "SceneLoadingProbe"));
+    objects.push_back(Manager("CurrencyManager", "CurrencyManager"));
+    objects.push_back(Manager("EnemyGenerator", "Generators.EnemyGenerator"));
+    objects.push_back(Manager("LevelsGenerator", "LevelsGenerator"));
+    objects.push_back(Manager("AdsManager", "TestAdsManager"));
+    objects.push_back(Manager("AnalyticsManager", "RecordingAnalytics"));
+    objects.push_back(
+        Manager("RewardMidLevelSystem", "RewardMidLevelSystem", {{"rewardPanel", Ref("Reward")}}));
+    objects.push_back({{"name", "Pickups"},
+                       {"id", "Pickups"},
+                       {"components", {{{"type", "PowerUpGenerator"}}, {{"type", "CoinBoxGenerator"}}}}});
+    objects.push_back({{"name", "Canvas"},
+                       {"id", "Canvas"},
+                       {"components",
+                        {{{"type", "MenuManager"},
+                          {"fields",
+                           {{"runtimePanel", Ref("Runtime")},
+                            {"loadingPanel", Ref("Loading")},
+                            {"winPanel", Ref("Win")},
+                            {"defeatPanel", Ref("Defeat")},
+                            {"revivePanel", Ref("Revive")},
+                            {"midLevelRewardPanel", Ref("Reward")},
+                            {"selectTalentPanel", Ref("Talents")}}}}}},
+                       {"children",
+                        {Panel("Runtime"), Panel("Loading"), Panel("Win"), Panel("Defeat"), Panel("Revive"),
+                         Panel("Reward", {{{"type", "MidLevelRewardPanel"}}}),
+                         Panel("Talents", {{{"type", "SelectTalentPanel"}}})}}});
+    objects.push_back({{"name", "Player"}, {"id", "Player"}, {"components", {{{"type", "Player"}}}}});
+    objects.push_back({{"name", "Main Camera"},
+                       {"id", "Camera"},
+                       {"position", {0, 10, -8}},
+                       {"components", {{{"type", "CameraController"}}}}});
+    nlohmann::json lights = nlohmann::json::array();
+    for (int i = 0; i < options.lights; ++i) {
+        objects.push_back(
+            {{"name", LightName(i)}, {"id", LightName(i)}, {"components", {{{"type", "DirectionalLight"}}}}});
+        lights.push_back(Ref(LightName(i)));
+    }
+    if (options.withGamePlayManager) {
+        objects.push_back(
+            Manager("GamePlayManager", "GamePlayManager",
+                    {{"objectsNotToDestroyOnLoad",
+                      {Ref("GamePlayManager"), Ref("Pickups"), Ref("Canvas"), Ref("Player"), Ref("Camera")}},
+                     {"playerGO", Ref("Player")},
+                     {"powerUpGenerator", Ref("Pickups")},
+                     {"coinBoxGenerator", Ref("Pickups")},
+                     {"audioClips", {"Music/Theme"}},
+                     {"menuManager", Ref("Canvas")},
+                     {"cameraController", Ref("Camera")},
+                     {"directionlights", lights},
+                     {"changeOfSeasonsEveryNLevels", options.changeOfSeasonsEveryNLevels},
+                     {"bossesScheduleIndex", options.bossesScheduleIndex},
+                     {"midLevelScheduleIndex", options.midLevelScheduleIndex}}));
+    }
+    content.AddFile("scenes/Init.json", nlohmann::json({{"name", "Init"}, {"objects", objects}}).dump());
+    content.ReloadProject();
+}
+
+void GameWorld::Boot() {
+    activeTimeline = &timeline;
+    ASSERT_TRUE(engine->LoadScene(0)) << "the first scene did not load";
+    Listen();
+}
+
+void GameWorld::BootToMainScene() {
+    Boot();
+    RunUntilLoaded();
+    ASSERT_EQ(ActiveScene(), "Main");
+}
+
+void GameWorld::Listen() {
+    if (ScenesController* scenes = ScenesController::Instance()) {
+        scenes->OnSceneLoading.Subscribe([this](const LoadSceneData& data) {
+            if (data.SceneLoadState == SceneLoadState::Complete)
+                ++completeReports;
+        });
+    }
+    GamePlayManager* game = GamePlayManager::Instance();
+    if (game == nullptr)
+        return;
+    game->OnWin.Subscribe([] { Record("Win"); });
+    game->OnLose.Subscribe([] { Record("Lose"); });
+    game->OnStartPlay.Subscribe([] { Record("StartPlay"); });
+    game->OnStartChangeLevel.Subscribe([] { Record("StartChangeLevel"); });
+    game->OnUpdateDoor.Subscribe([](Door&) { Record("UpdateDoor"); });
+}
+
+void GameWorld::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    if (!engine->RunUntil(done, maxFrames))
+        ADD_FAILURE() << "still waiting after " << maxFrames << " frames";
+}
+
+void GameWorld::RunUntilLoaded(int maxFrames) {
+    const int before = completeReports;
+    RunUntil([&] { return completeReports > before; }, maxFrames);
+}
+
+void GameWorld::RunSeconds(double seconds) {
+    const double until = engine->time().time + seconds;
+    RunUntil([&] { return engine->time().time >= until - 1e-9; }, static_cast<int>(seconds * 60 * 2) + 10);
+}
+
+GamePlayManager& GameWorld::Game() {
+    GamePlayManager* game = GamePlayManager::Instance();
+    EXPECT_NE(game, nullptr);
+    return *game;
+}
+
+ScenesController& GameWorld::Scenes() {
+    ScenesController* scenes = ScenesController::Instance();
+    EXPECT_NE(scenes, nullptr);
+    return *scenes;
+}
+
+std::string GameWorld::ActiveScene() const {
+    return engine->ActiveScene().Name();
+}
+
+int GameWorld::ActiveLight() const {
+    int active = -1;
+    for (int i = 0; i < options.lights; ++i) {
+        Platform::GameObject* light = nullptr;
+        engine->ForEachLiveObject(
+            [&](Platform::GameObject& object) {
+                if (object.Name() == LightName(i))
+                    light = &object;
+                return light == nullptr;
+            },
+            true);
+        if (light != nullptr && light->ActiveSelf()) {
+            if (active != -1)
+                return -1;
+            active = i;
+        }
+    }
+    return active;
+}
+
+bool GameWorld::IsPanelActive(const std::string& name) const {
+    Platform::GameObject* found = nullptr;
+    engine->ForEachLiveObject(
+        [&](Platform::GameObject& object) {
+            if (object.Name() == name)
+                found = &object;
+            return found == nullptr;
+        },
+        true);
+    if (found == nullptr) {
+        ADD_FAILURE() << "no panel " << name;
+        return false;
+    }
+    return found->ActiveSelf();
+}
+
+std::optional<std::string> GameWorld::StoredText(const std::string& key) const {
+    const auto value = save->Get(key);
+    if (!value || !std::holds_alternative<std::string>(*value))
+        return std::nullopt;
+    return std::get<std::string>(*value);
+}
+
+}  // namespace GameTest
