@@ -24,5 +24,6 @@ void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+void AddTableCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 
 }  // namespace App

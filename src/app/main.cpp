@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     App::AddSimCommand(app, common, run);
     App::AddSaveCommand(app, common, run);
     App::AddBenchCommand(app, common, run);
+    App::AddTableCommand(app, common, run);
 
     try {
         app.parse(argc, argv);

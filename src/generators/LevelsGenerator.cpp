@@ -1,11 +1,52 @@
 #include "generators/LevelsGenerator.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "flow/TextFileAsset.h"
+#include "generators/EnemyGenerator.h"
+#include "generators/LevelGenerateData.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+
 namespace Generators {
 
 namespace {
+
 LevelsGenerator* instance = nullptr;
+
+// Rows replayed at random once the levels run past the end of the table.
+constexpr int kReplayedRows = 10;
+
+// The enemy generator's spawn operations are built alongside this generator; until a build has
+// them, a level only logs that it would have spawned.
+template <typename Generator>
+void SpawnOrdinaryEnemies(Generator& generator, const LevelGenerateData& row) {
+    if constexpr (requires { generator.Spawn(row); }) {
+        generator.Spawn(row);
+    } else {
+        Platform::Log::Warning("enemy generator cannot spawn yet: {} asks for {} melee and {} ranged enemies",
+                               row.Key, row.CountMeleeEnemy, row.CountRangeEnemy);
+    }
+}
+
+template <typename Generator>
+void SpawnBoss(Generator& generator, const LevelGenerateData& row) {
+    if constexpr (requires { generator.BossSpawn(row); }) {
+        generator.BossSpawn(row);
+    } else {
+        Platform::Log::Warning("enemy generator cannot spawn bosses yet: boss {} of {} with health {}",
+                               row.BossIndex, row.Key, row.BossHealth);
+    }
+}
+
+}  // namespace
+
+void LevelsGenerator::Describe(Platform::TypeBuilder<LevelsGenerator>& t) {
+    t.Field("levelsGenerateDatas", &LevelsGenerator::levelsGenerateDatas);
+    t.Field("enemyGenerator", &LevelsGenerator::enemyGenerator);
+    t.Field("defaultLevelsGenerationDatasTextFile", &LevelsGenerator::defaultLevelsGenerationDatasTextFile);
 }
 
 LevelsGenerator* LevelsGenerator::Instance() {
@@ -26,9 +67,104 @@ void LevelsGenerator::OnDestroy() {
         instance = nullptr;
 }
 
+void LevelsGenerator::Start() {
+    if (instance != this)
+        return;
+    const TextFileAsset* file = defaultLevelsGenerationDatasTextFile.Get();
+    if (file == nullptr) {
+        Platform::Log::Error(
+            "levels generator: no default level table (set defaultLevelsGenerationDatasTextFile); levels "
+            "have no rows until the server's table arrives");
+    } else {
+        LevelsGenerateTableDatas table;
+        std::string error;
+        const std::string source = "default table '" + file->AssetName() + "'";
+        if (table.ParseJsonTableDatasToLevelsGenerateTableDatas(file->Content(), error))
+            ReplaceLevelsGenerateDatas(std::move(table), source);
+        else
+            Platform::Log::Error("levels generator: {} is malformed, {}; the table in use stays", source,
+                                 error);
+    }
+    RequestServerTable();
+}
+
+void LevelsGenerator::RequestServerTable() {
+    // The level-table request is not part of this build: the game plays on the default table, exactly
+    // as it does when the server cannot be reached. Its reply goes to ReplaceLevelsGenerateDatas.
+    Platform::Log::Debug("levels generator: no level-table request in this build; the default table stays");
+}
+
+bool LevelsGenerator::ReplaceLevelsGenerateDatas(LevelsGenerateTableDatas table, std::string_view source) {
+    // A reply without rows (an error body, say) would leave no row for any level.
+    if (table.LevelsGenerateDatas().empty()) {
+        Platform::Log::Warning("levels generator: {} has no rows; the table in use ({} rows) stays", source,
+                               levelsGenerateDatas.LevelsGenerateDatas().size());
+        return false;
+    }
+    Platform::Log::Info("levels generator: using {} (version {}, {} rows)", source, table.Version(),
+                        table.LevelsGenerateDatas().size());
+    levelsGenerateDatas = std::move(table);
+    return true;
+}
+
+const LevelGenerateData* LevelsGenerator::SelectLevelRow(int level) {
+    const std::vector<LevelGenerateData>& rows = levelsGenerateDatas.LevelsGenerateDatas();
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [level](const LevelGenerateData& row) { return row.Index == level; });
+    if (found != rows.end())
+        return &*found;
+    if (rows.empty())
+        return nullptr;
+    const int count = static_cast<int>(rows.size());
+    const int first = std::max(0, count - kReplayedRows);
+    const LevelGenerateData& replayed = rows[static_cast<std::size_t>(engine().random().Range(first, count))];
+    Platform::Log::Debug("levels generator: level {} has no row; replaying {}", level, replayed.Key);
+    return &replayed;
+}
+
+const LevelGenerateData& LevelsGenerator::SelectBossRow(const LevelGenerateData& row) {
+    if (row.BossIndex >= 0)
+        return row;
+    std::vector<const LevelGenerateData*> bossRows;
+    for (const LevelGenerateData& candidate : levelsGenerateDatas.LevelsGenerateDatas()) {
+        if (candidate.BossIndex > 0)
+            bossRows.push_back(&candidate);
+    }
+    if (bossRows.empty()) {
+        Platform::Log::Error(
+            "levels generator: {} asks for the boss of another row, but no row has a boss index above 0; "
+            "its boss gets this row's values",
+            row.Key);
+        return row;
+    }
+    return *bossRows[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(bossRows.size())))];
+}
+
+EnemyGenerator* LevelsGenerator::Enemies() const {
+    if (EnemyGenerator* designated = enemyGenerator.Get())
+        return designated;
+    return EnemyGenerator::Instance();
+}
+
 void LevelsGenerator::GenerateLevel(int level, bool isBossLevel) {
-    Platform::Log::Debug("levels generator (not built yet): level {}{} requested", level,
-                         isBossLevel ? ", boss" : "");
+    const LevelGenerateData* row = SelectLevelRow(level);
+    if (row == nullptr) {
+        Platform::Log::Error("levels generator: the level table has no rows; level {} gets no enemies",
+                             level);
+        return;
+    }
+    EnemyGenerator* enemies = Enemies();
+    if (enemies == nullptr) {
+        Platform::Log::Error("levels generator: no enemy generator; level {} gets no enemies", level);
+        return;
+    }
+    SpawnOrdinaryEnemies(*enemies, *row);
+    if (!isBossLevel)
+        return;
+    if (row->BossIndex == 0)
+        Platform::Log::Warning("levels generator: boss level {} uses {}, which has no boss (boss index 0)",
+                               level, row->Key);
+    SpawnBoss(*enemies, SelectBossRow(*row));
 }
 
 GA_REGISTER_COMPONENT(LevelsGenerator)

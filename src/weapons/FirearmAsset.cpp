@@ -18,6 +18,10 @@ void FirearmAsset::Describe(Platform::TypeBuilder<FirearmAsset>& t) {
     t.Field("upgradeData", &FirearmAsset::upgradeData);
 }
 
+Weapons::Bullet* FirearmAsset::Bullet() const {
+    return bullet.Get();
+}
+
 Weapons::FirearmData FirearmAsset::GetFireamsData() const {
     if (const auto stored = GameDataManager::GetFirearmsData()) {
         for (const Weapons::FirearmData& data : *stored) {

@@ -29,7 +29,7 @@ public:
     const std::string& Key() const { return key; }
     const std::string& NameFirearm() const { return nameFirearm; }
     /// The bullet template it fires; null when the designer left it unset.
-    Weapons::Bullet* Bullet() const { return bullet.Get(); }
+    Weapons::Bullet* Bullet() const;
     /// Sprite names of the HUD and upgrade-screen pictures.
     const std::string& Sprite() const { return sprite; }
     const std::string& GlowSprite() const { return glowSprite; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/Component.h"
 #include "weapons/FirearmAsset.h"
 
 namespace Assets {

@@ -7,10 +7,9 @@
 
 #include "platform/core/DataAsset.h"
 #include "platform/core/Object.h"
+#include "weapons/FirearmAsset.h"
 
 namespace Assets {
-
-class FirearmAsset;
 
 class FirearmsAssetsCollections : public Platform::DataAsset {
     GA_ASSET(FirearmsAssetsCollections, Platform::DataAsset)

@@ -89,6 +89,7 @@ void Engine::Step() {
 
     const std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if ((updateHooks[i] & TypeInfo::UpdateHook) == 0) continue;
         Component* c = updateList[i];
         if (c != nullptr && c->started && c->enableCalled) c->Update();
     }
@@ -97,6 +98,7 @@ void Engine::Step() {
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate();
     const std::size_t lateCount = updateList.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
+        if ((updateHooks[i] & TypeInfo::LateUpdateHook) == 0) continue;
         Component* c = updateList[i];
         if (c != nullptr && c->started && c->enableCalled) c->LateUpdate();
     }
@@ -157,6 +159,7 @@ void Engine::RunFixedSteps() {
         clock.inFixedStep = true;
         const std::size_t count = updateList.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if ((updateHooks[i] & TypeInfo::FixedUpdateHook) == 0) continue;
             Component* c = updateList[i];
             if (c != nullptr && c->started && c->enableCalled) c->FixedUpdate();
         }
@@ -202,6 +205,7 @@ void Engine::ComponentAttached(Component& c) {
     if (c.updateIndex < 0) {
         c.updateIndex = static_cast<int>(updateList.size());
         updateList.push_back(&c);
+        updateHooks.push_back(static_cast<std::uint8_t>(c.Type().hooks));
     }
     if (!c.owner->activeInHierarchy || c.destroyRequested) return;
     if (!c.awoken) {
@@ -411,6 +415,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awoken) c.OnDestroy();
     if (c.updateIndex >= 0) {
         updateList[static_cast<std::size_t>(c.updateIndex)] = nullptr;
+        updateHooks[static_cast<std::size_t>(c.updateIndex)] = 0;
         ++removedInUpdateList;
         c.updateIndex = -1;
     }
@@ -488,15 +493,19 @@ void Engine::RunDestruction() {
 }
 
 void Engine::CompactUpdateList() {
-    if (removedInUpdateList < 64 && removedInUpdateList * 4 < updateList.size()) return;
+    // Removed entries cost the loops one byte each, so compacting waits until a quarter are gone:
+    // a game that destroys bullets every frame would otherwise rewrite the whole list every frame.
+    if (removedInUpdateList * 4 < updateList.size()) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < updateList.size(); ++i) {
         Component* c = updateList[i];
         if (c == nullptr) continue;
         c->updateIndex = static_cast<int>(out);
+        updateHooks[out] = updateHooks[i];
         updateList[out++] = c;
     }
     updateList.resize(out);
+    updateHooks.resize(out);
     removedInUpdateList = 0;
 }
 

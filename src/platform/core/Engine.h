@@ -248,6 +248,9 @@ private:
     std::vector<std::unique_ptr<StagedScene>> staged;
 
     std::vector<Component*> updateList;  // every live component, creation order; nullptr = removed
+    // Beside each entry, the per-frame hooks its kind overrides (0 once removed): the frame loops skip
+    // the many components that only hold data (colliders, movers) without touching them.
+    std::vector<std::uint8_t> updateHooks;
     std::size_t removedInUpdateList = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<PendingDestroy> pendingDestroy;

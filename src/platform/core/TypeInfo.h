@@ -22,6 +22,7 @@
 
 #include <cassert>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <memory>
 #include <string>
@@ -76,6 +77,10 @@ public:
 
     /// Makes a default instance (components and assets only).
     std::function<std::unique_ptr<Object>()> create;
+    /// Per-frame hooks a component kind overrides (UpdateHook | FixedUpdateHook | LateUpdateHook); the
+    /// engine calls only those. Kinds declared without GA_COMPONENT keep every bit.
+    static constexpr unsigned UpdateHook = 1, FixedUpdateHook = 2, LateUpdateHook = 4;
+    unsigned hooks = UpdateHook | FixedUpdateHook | LateUpdateHook;
     /// Makes a default record in place (records only).
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -165,9 +170,24 @@ TypeInfo& MakeType(const char* name, TypeKind kind, const TypeInfo* base) {
     (void)described;
     return info;
 }
+// A template, so that the `new` of an abstract kind is never instantiated.
+template <typename T, bool Creatable>
+std::unique_ptr<Object> Creator() {
+    if constexpr (Creatable) return std::unique_ptr<Object>(new T());
+    else return nullptr;
+}
 struct Registrar {
     explicit Registrar(const TypeInfo& t) { TypeRegistry::Get().Add(t); }
 };
+// `bit` when the hook is declared below Component (the kind or a base overrides it), else 0.
+template <typename Self, typename C>
+constexpr unsigned Hook(void (C::*)(), unsigned bit) {
+    return std::is_same_v<C, Component> ? 0u : bit;
+}
+template <typename T>
+void SetHooks(TypeInfo& t) {
+    if constexpr (requires { T::GaHooks(); }) t.hooks = T::GaHooks();
+}
 }  // namespace Detail
 
 /// Declares the type plumbing inside a component or asset class. `Base` is its direct base class.
@@ -179,7 +199,18 @@ public:                                                                      \
                                                                              \
 private:
 
-#define GA_COMPONENT(Class, BaseClass) GA_TYPE_BODY(Class, BaseClass)
+#define GA_COMPONENT(Class, BaseClass)                                                    \
+    GA_TYPE_BODY(Class, BaseClass)                                                        \
+public:                                                                                   \
+    template <typename Self = Class>                                                      \
+    static unsigned GaHooks() {                                                           \
+        return ::Platform::Detail::Hook<Self>(&Self::Update, ::Platform::TypeInfo::UpdateHook) |       \
+               ::Platform::Detail::Hook<Self>(&Self::FixedUpdate, ::Platform::TypeInfo::FixedUpdateHook) | \
+               ::Platform::Detail::Hook<Self>(&Self::LateUpdate, ::Platform::TypeInfo::LateUpdateHook);    \
+    }                                                                                     \
+                                                                                          \
+private:
+
 #define GA_ASSET(Class, BaseClass) GA_TYPE_BODY(Class, BaseClass)
 
 /// A component kind that content can name: defines StaticType() and registers it by class name.
@@ -194,7 +225,8 @@ private:
     const ::Platform::TypeInfo& Class::StaticType() {                                                         \
         static ::Platform::TypeInfo& info = [] () -> ::Platform::TypeInfo& {                                    \
             auto& t = ::Platform::Detail::MakeType<Class>(NameText, KindValue, &Class::Super::StaticType());    \
-            if constexpr (Creatable) t.create = [] { return std::unique_ptr<::Platform::Object>(new Class()); }; \
+            if constexpr (Creatable) t.create = ::Platform::Detail::Creator<Class, Creatable>;                 \
+            ::Platform::Detail::SetHooks<Class>(t);                                                           \
             return t;                                                                                         \
         }();                                                                                                  \
         return info;                                                                                          \

@@ -109,6 +109,21 @@ void AddDisc(MeshBuilder& b, float radius, float y, bool up, int segments) {
         b.Triangle(centre, rim[s], rim[s + 1]);
 }
 
+// The flat ring the window shapes into discs and rings: an inner rim at radius 0.25 (moved per
+// renderer), an outer one at 0.5. The rim's last vertex sits a hair before +z instead of on it, so
+// that its angle reads as 360 degrees rather than 0 when the arc is cut.
+void AddAnnulus(MeshBuilder& b) {
+    const glm::vec3 n{0, 1, 0};
+    std::vector<std::uint16_t> inner, outer;
+    for (int s = 0; s <= discSegments; ++s) {
+        const float a = s == discSegments ? 2 * pi - 1e-4f : 2 * pi * static_cast<float>(s) / discSegments;
+        inner.push_back(b.Vertex(Around(a) * 0.25f, n));
+        outer.push_back(b.Vertex(Around(a) * 0.5f, n));
+    }
+    for (int s = 0; s < discSegments; ++s)
+        b.Quad(inner[s], outer[s], outer[s + 1], inner[s + 1]);
+}
+
 void AddCylinder(MeshBuilder& b) {
     std::vector<std::uint16_t> bottom, top;
     for (int s = 0; s <= roundSegments; ++s) {
@@ -164,7 +179,7 @@ PrimitiveMesh PrimitiveMesh::Build(MeshRenderer::Mesh kind) {
             break;
         case MeshRenderer::Mesh::Disc:
         case MeshRenderer::Mesh::Ring:
-            AddDisc(b, 0.5f, 0, true, discSegments);
+            AddAnnulus(b);
             break;
         case MeshRenderer::Mesh::Cone:
             AddCone(b);

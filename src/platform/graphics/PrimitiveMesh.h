@@ -1,7 +1,9 @@
 #pragma once
 // The triangles of each MeshRenderer mesh, built on the CPU once and handed to the GPU by the window.
 // Triangles wind so that cross(b - a, c - a) points out of the surface, in the engine's own
-// coordinates; Disc and Ring share one flat disc (the window cuts the hole and the arc per renderer).
+// coordinates. Disc and Ring share one flat annulus between radii 0.25 and 0.5 whose inner rim the
+// window moves to each renderer's inner radius (the centre, for a disc) and whose rim it cuts at the
+// "_Arc1" angle.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>

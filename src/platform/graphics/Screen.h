@@ -1,15 +1,15 @@
 #pragma once
 // The size of the screen the game is shown on, in pixels. The window sets it when it opens and
-// whenever it is resized; headless it stays at the default, so projections in a headless game see
-// the same screen as the default window.
+// whenever it is resized, together with the UI system's screen size; headless both start at the
+// same portrait phone screen, so camera projections and UI layout agree with or without a window.
 #include <glm/glm.hpp>
 
 namespace Platform {
 
 class Screen {
 public:
-    static constexpr int DefaultWidth = 1280;
-    static constexpr int DefaultHeight = 720;
+    static constexpr int DefaultWidth = 1080;
+    static constexpr int DefaultHeight = 1920;
 
     /// Pixels across and down; always at least 1.
     static int Width();

@@ -104,15 +104,21 @@ private:
         a.flags = a.flags | where;
         if (where == CollisionFlags::Below && s.normal.y < cosSlope) a.steepLanding = true;
         const float foot = bottom - radius;
-        if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.top > foot && o.top <= foot + stepOffset)
+        if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.max.y > foot && o.max.y <= foot + stepOffset)
             a.blockedLow = true;
         a.hits.push_back({o.collider, s.point, s.normal});
     }
 
     void Resolve(glm::vec3& p, Attempt& a) const {
+        const glm::vec3 reach(radius + skin, halfHeight + radius + skin, radius + skin);
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             bool pushed = false;
             for (const auto& o : obstacles) {
+                const glm::vec3 lo = p - reach;
+                const glm::vec3 hi = p + reach;
+                if (lo.x > o.max.x || hi.x < o.min.x || lo.y > o.max.y || hi.y < o.min.y || lo.z > o.max.z ||
+                    hi.z < o.min.z)
+                    continue;
                 const WorldShape::Separation s = SeparationAt(p, o);
                 if (s.distance >= skin - kTolerance) continue;
                 Record(p, o, s, a);
@@ -184,7 +190,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
         return collisionFlags;
     }
     const glm::vec3 motion = glm::length(asked) < minMoveDistance ? glm::vec3(0.0f) : asked;
-    PhysicsWorld& world = engine().GetSystem<PhysicsWorld>();
+    PhysicsWorld& world = *World();
 
     const WorldShape shape = ComputeWorldShape();
     const glm::vec3 start = shape.center;
@@ -271,7 +277,8 @@ bool CharacterMover::SimpleMove(const glm::vec3& speed) {
     const Time& time = engine().time();
     const float dt = time.inFixedStep ? time.fixedDeltaTime : time.deltaTime;
     if (IsGrounded()) fallSpeed = 0;
-    fallSpeed += engine().GetSystem<PhysicsWorld>().Gravity().y * dt;
+    const PhysicsWorld* world = World();
+    fallSpeed += (world != nullptr ? world->Gravity().y : 0.0f) * dt;
     Move(glm::vec3(speed.x * dt, fallSpeed * dt, speed.z * dt));
     if (IsGrounded()) fallSpeed = 0;
     return IsGrounded();

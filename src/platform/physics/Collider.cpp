@@ -17,14 +17,16 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 
 Collider::~Collider() {
     // The engine disables a component before deleting it, so this only matters at engine tear-down.
-    if (bodySlot < 0) return;
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->RemoveCollider(*this);
+    if (PhysicsWorld* w = World()) w->RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { engine().GetSystem<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    world = &engine().GetSystem<PhysicsWorld>();
+    world->AddCollider(*this);
+}
 
 void Collider::OnDisable() {
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->RemoveCollider(*this);
+    if (PhysicsWorld* w = World()) w->RemoveCollider(*this);
 }
 
 void Collider::SetIsTrigger(bool value) {
@@ -39,14 +41,12 @@ void Collider::SetCenter(const glm::vec3& value) {
 }
 
 void Collider::ShapeChanged() {
-    if (bodySlot < 0) return;
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->ColliderChanged(*this);
+    if (PhysicsWorld* w = World()) w->ColliderChanged(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (bodySlot < 0) return nullptr;
-    auto* world = engine().FindSystem<PhysicsWorld>();
-    return world != nullptr ? world->RigidbodyOf(*this) : nullptr;
+    PhysicsWorld* w = World();
+    return w != nullptr ? w->RigidbodyOf(*this) : nullptr;
 }
 
 WorldShape Collider::ComputeWorldShape() const { return WorldShape::Sphere(transform().TransformPoint(center), 0); }

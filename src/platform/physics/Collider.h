@@ -44,13 +44,16 @@ protected:
     void OnDisable() override;
     /// Derived kinds call this when a dimension changes at run time.
     void ShapeChanged();
+    /// The world this collider is in; nullptr while it is not.
+    PhysicsWorld* World() const { return bodySlot >= 0 ? world : nullptr; }
 
 private:
     friend class PhysicsWorld;
 
     bool isTrigger = false;
     glm::vec3 center{0.0f};
-    int bodySlot = -1;  // slot in the world's body table while in the world
+    int bodySlot = -1;              // slot in the world's body table while in the world
+    PhysicsWorld* world = nullptr;  // kept from OnEnable: movers reach it every frame
 };
 
 }  // namespace Platform

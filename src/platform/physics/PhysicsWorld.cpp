@@ -65,6 +65,27 @@ struct Body {
     WorldShape shape;
     std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
     std::uint64_t simStamp = 0;    // shapeStamp last given to the simulation
+    // The pose `shape` was computed from, for a root object: when only its position changed since,
+    // the shape and bounds just follow it (no need to ask the collider again).
+    bool rootPose = false;
+    glm::vec3 posePosition{0.0f};
+    glm::quat poseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 poseScale{1.0f};
+    glm::vec3 centerOffset{0.0f};  // shape centre minus pose position
+    glm::vec3 belowCenter{0.0f};   // shape centre minus bounds min
+    glm::vec3 aboveCenter{0.0f};   // bounds max minus shape centre
+};
+
+// A trigger as the trigger pass reads it, in one dense list: most triggers (bullets) meet nothing,
+// and finding that out should not mean visiting each one's scattered records.
+struct TriggerRecord {
+    Bounds bounds;
+    CellGrid::Range cells;
+    GameObject* owner;
+    std::uint32_t seq;
+    int layer;
+    int slot;
+    bool large;
 };
 
 // A pair of colliders, named by slot and generation; `key` orders pairs by the two registration numbers.
@@ -126,7 +147,8 @@ int ValidLayer(const GameObject& go) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // The colliders of one layer: all of them, the large ones, and (while searched) the small ones by cell.
+    // The solid or the trigger colliders of one layer: all of them, the large ones, and (while
+    // searched) the small ones by cell. Movers search solids only, so bullets cost them nothing.
     struct Layer {
         std::vector<int> slots;
         std::vector<int> large;
@@ -134,6 +156,7 @@ struct PhysicsWorld::Impl {
         bool gridLive = false;
         long long lastSearch = 0;
     };
+    enum Kind { Solid = 0, Trigger = 1 };
 
     RigidBodySimulation simulation;
     std::vector<Hot> hot;  // by slot
@@ -141,9 +164,9 @@ struct PhysicsWorld::Impl {
     std::vector<Body> bodies;
     std::vector<std::uint32_t> stamps;  // the last search that met the slot
     std::vector<int> freeSlots;
-    std::vector<int> triggers;  // slots of triggers, so the step need not look at every collider
-    std::unique_ptr<Layer> layers[32];
-    std::uint32_t usedLayers = 0;  // layers with at least one collider
+    std::vector<TriggerRecord> triggers;  // so the step need not look at every collider
+    std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number
+    std::uint32_t usedLayers[2] = {0, 0};  // layers with at least one collider of the kind
     std::vector<Rigidbody*> looseBodies;  // dynamic bodies moved here, not by Bullet (no solid collider)
     std::size_t liveCount = 0;
     std::uint32_t lastSeq = 0;
@@ -167,11 +190,58 @@ struct PhysicsWorld::Impl {
     const Hot& HotOf(int slot) const { return hot[static_cast<std::size_t>(slot)]; }
     Bounds& BoundsOf(int slot) { return bounds[static_cast<std::size_t>(slot)]; }
 
-    Layer& LayerOf(int layer) {
-        auto& l = layers[layer];
+    void RefreshTrigger(int slot) {
+        const Body& b = At(slot);
+        if (b.triggerIndex < 0) return;
+        const Hot& h = HotOf(slot);
+        triggers[static_cast<std::size_t>(b.triggerIndex)] = {BoundsOf(slot), h.cells, h.owner, h.seq, h.layer, slot,
+                                                              h.large};
+    }
+
+    // Computes the shape from the collider and remembers the pose it came from.
+    void ComputeShape(int slot) {
+        Body& b = At(slot);
+        const Transform& t = *HotOf(slot).transform;
+        b.shape = b.collider->ComputeWorldShape();
+        Bounds& box = BoundsOf(slot);
+        b.shape.Bounds(box.min, box.max);
+        b.rootPose = t.Parent() == nullptr;
+        b.posePosition = t.LocalPosition();
+        b.poseRotation = t.LocalRotation();
+        b.poseScale = t.LocalScale();
+        b.centerOffset = b.shape.center - b.posePosition;
+        b.belowCenter = b.shape.center - box.min;
+        b.aboveCenter = box.max - b.shape.center;
+        ++b.shapeStamp;
+    }
+
+    // The shape after its transform changed; false when it only moved (same size and turn).
+    bool Reshape(int slot) {
+        Body& b = At(slot);
+        const Transform& t = *HotOf(slot).transform;
+        if (b.rootPose && t.Parent() == nullptr && t.LocalRotation() == b.poseRotation &&
+            t.LocalScale() == b.poseScale) {
+            b.posePosition = t.LocalPosition();
+            b.shape.center = b.posePosition + b.centerOffset;
+            Bounds& box = BoundsOf(slot);
+            box.min = b.shape.center - b.belowCenter;
+            box.max = b.shape.center + b.aboveCenter;
+            ++b.shapeStamp;
+            return false;
+        }
+        const WorldShape before = b.shape;
+        ComputeShape(slot);
+        return !before.SameDimensions(b.shape);
+    }
+
+    Layer& LayerOf(int kind, int layer) {
+        auto& l = layers[kind][layer];
         if (!l) l = std::make_unique<Layer>();
         return *l;
     }
+    Layer& LayerOf(const Hot& h) { return LayerOf(h.trigger ? Trigger : Solid, h.layer); }
+    // The cells of a box (every grid has the same cells).
+    CellGrid::Range CellsOf(const glm::vec3& min, const glm::vec3& max) { return LayerOf(Solid, 0).grid.RangeOf(min, max); }
 
     std::uint32_t NextScan() {
         if (++scan == 0) {
@@ -222,10 +292,10 @@ struct PhysicsWorld::Impl {
     void Place(int slot) {
         Body& b = At(slot);
         Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h.layer);
+        Layer& l = LayerOf(h);
         b.layerIndex = static_cast<int>(l.slots.size());
         l.slots.push_back(slot);
-        usedLayers |= PhysicsWorld::LayerBit(h.layer);
+        usedLayers[h.trigger ? Trigger : Solid] |= PhysicsWorld::LayerBit(h.layer);
         const Bounds& box = BoundsOf(slot);
         const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
         const long long count = range.Count();
@@ -252,11 +322,11 @@ struct PhysicsWorld::Impl {
     void Unplace(int slot) {
         Body& b = At(slot);
         Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h.layer);
+        Layer& l = LayerOf(h);
         if (h.large) Unlist(l.large, b.largeIndex, &Body::largeIndex);
         else if (l.gridLive) l.grid.Remove(h.cells, slot);
         Unlist(l.slots, b.layerIndex, &Body::layerIndex);
-        if (l.slots.empty()) usedLayers &= ~PhysicsWorld::LayerBit(h.layer);
+        if (l.slots.empty()) usedLayers[h.trigger ? Trigger : Solid] &= ~PhysicsWorld::LayerBit(h.layer);
         b.largeIndex = -1;
         b.layerIndex = -1;
         h.cells = {};
@@ -266,7 +336,7 @@ struct PhysicsWorld::Impl {
     // The shape moved: relist it if it now covers other cells.
     void Replace(int slot) {
         Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h.layer);
+        Layer& l = LayerOf(h);
         const Bounds& box = BoundsOf(slot);
         const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
         const long long count = range.Count();
@@ -289,8 +359,8 @@ struct PhysicsWorld::Impl {
     // that is cheaper: a short layer, a large searcher, or more cells than colliders. Within one
     // search (NextScan) each collider is offered once.
     template <typename F>
-    void Search(int layer, const CellGrid::Range& range, bool searcherLarge, F&& f) {
-        Layer& l = *layers[layer];
+    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f) {
+        Layer& l = *layers[kind][layer];
         const long long cells = range.Count();
         if (searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
             cells > static_cast<long long>(l.slots.size())) {
@@ -314,10 +384,12 @@ struct PhysicsWorld::Impl {
     }
 
     void DropIdleGrids() {
-        for (auto& l : layers) {
-            if (l && l->gridLive && step - l->lastSearch > kGridIdleSteps) {
-                l->grid.Clear();
-                l->gridLive = false;
+        for (auto& kind : layers) {
+            for (auto& l : kind) {
+                if (l && l->gridLive && step - l->lastSearch > kGridIdleSteps) {
+                    l->grid.Clear();
+                    l->gridLive = false;
+                }
             }
         }
     }
@@ -369,7 +441,10 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world only at engine tear-down; leave them pointing at nothing.
     for (Body& b : impl->bodies) {
-        if (b.collider != nullptr) b.collider->bodySlot = -1;
+        if (b.collider != nullptr) {
+            b.collider->bodySlot = -1;
+            b.collider->world = nullptr;
+        }
         if (b.rigidbody != nullptr) b.rigidbody->bodySlot = -1;
     }
     for (Rigidbody* rb : impl->looseBodies) rb->loose = false;
@@ -481,16 +556,14 @@ void PhysicsWorld::Build(int slot) {
     if (b.mover) b.motion = Motion::Mover;
     else if (b.rigidbody != nullptr) b.motion = b.rigidbody->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     else b.motion = Motion::Static;
-    b.shape = c.ComputeWorldShape();
-    Bounds& box = w.BoundsOf(slot);
-    b.shape.Bounds(box.min, box.max);
+    w.ComputeShape(slot);
     h.syncedVersion = h.transform->Version();
-    ++b.shapeStamp;
     w.Place(slot);
-    w.Grow(box);
+    w.Grow(w.BoundsOf(slot));
     if (h.trigger) {
         b.triggerIndex = static_cast<int>(w.triggers.size());
-        w.triggers.push_back(slot);
+        w.triggers.emplace_back();
+        w.RefreshTrigger(slot);
     } else {
         RigidBodySimulation::Settings s = SettingsOf(b);
         if (b.rigidbody != nullptr) {
@@ -509,7 +582,12 @@ void PhysicsWorld::Unbuild(int slot) {
     KeepVelocity(slot);
     if (b.inSimulation) w.simulation.Remove(slot);
     b.inSimulation = false;
-    if (b.triggerIndex >= 0) w.Unlist(w.triggers, b.triggerIndex, &Body::triggerIndex);
+    if (b.triggerIndex >= 0) {
+        const auto index = static_cast<std::size_t>(b.triggerIndex);
+        w.triggers[index] = w.triggers.back();
+        w.At(w.triggers[index].slot).triggerIndex = b.triggerIndex;
+        w.triggers.pop_back();
+    }
     b.triggerIndex = -1;
     w.Unplace(slot);
 }
@@ -653,16 +731,16 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
     if (self < 0) return;
     Impl& w = *impl;
     const Hot& me = w.HotOf(self);
-    const CellGrid::Range range = w.LayerOf(me.layer).grid.RangeOf(min, max);
+    const CellGrid::Range range = w.CellsOf(min, max);
     w.NextScan();
-    for (std::uint32_t m = collides[me.layer] & w.usedLayers; m != 0; m &= m - 1) {
-        w.Search(std::countr_zero(m), range, false, [&](int slot) {
+    for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
+        w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
             const Hot& h = w.HotOf(slot);
-            if (slot == self || h.trigger || h.owner == me.owner) return;
+            if (slot == self || h.owner == me.owner) return;
             const Bounds& box = w.BoundsOf(slot);
             if (!BoxesTouch(box.min, box.max, min, max)) return;
             Body& b = w.At(slot);
-            out.push_back({b.collider, &b.shape, box.max.y});
+            out.push_back({b.collider, &b.shape, box.min, box.max});
         });
     }
 }
@@ -676,15 +754,11 @@ void PhysicsWorld::Resync(int slot, std::uint64_t version) {
     Impl& w = *impl;
     Body& b = w.At(slot);
     Hot& h = w.HotOf(slot);
-    const WorldShape shape = b.collider->ComputeWorldShape();
-    const bool reshaped = !shape.SameDimensions(b.shape);
-    b.shape = shape;
-    Bounds& box = w.BoundsOf(slot);
-    b.shape.Bounds(box.min, box.max);
+    const bool reshaped = w.Reshape(slot);
     h.syncedVersion = version;
-    ++b.shapeStamp;
     w.Replace(slot);
-    w.Grow(box);
+    w.Grow(w.BoundsOf(slot));
+    w.RefreshTrigger(slot);
     if (b.inSimulation && reshaped) {
         // A new size (a scaled transform) needs a new Bullet shape; the body keeps its velocity.
         KeepVelocity(slot);
@@ -708,6 +782,7 @@ void PhysicsWorld::SyncTransforms() {
             w.Unplace(slot);
             h.layer = ValidLayer(*h.owner);
             w.Place(slot);
+            w.RefreshTrigger(slot);
             if (w.At(slot).inSimulation) w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
         }
         const std::uint64_t version = h.transform->Version();
@@ -756,13 +831,12 @@ void PhysicsWorld::StepSimulation(float dt) {
         Transform& t = *h.transform;
         const glm::vec3 offset = pose.rotation * (b.collider->Center() * t.LossyScale());
         t.SetPositionAndRotation(pose.center - offset, pose.rotation);
-        b.shape = b.collider->ComputeWorldShape();
-        Bounds& box = w.BoundsOf(pose.slot);
-        b.shape.Bounds(box.min, box.max);
+        w.ComputeShape(pose.slot);
         h.syncedVersion = t.Version();
-        b.simStamp = ++b.shapeStamp;
+        b.simStamp = b.shapeStamp;
         w.Replace(pose.slot);
-        w.Grow(box);
+        w.Grow(w.BoundsOf(pose.slot));
+        w.RefreshTrigger(pose.slot);
     }
     sim.Contacts(w.contacts);
 }
@@ -770,19 +844,22 @@ void PhysicsWorld::StepSimulation(float dt) {
 void PhysicsWorld::FindTriggerPairs() {
     Impl& w = *impl;
     w.currentPairs.clear();
-    for (int slotT : w.triggers) {
-        const Hot& T = w.HotOf(slotT);
-        const Bounds& tb = w.BoundsOf(slotT);
+    for (std::size_t k = 0; k < w.triggers.size(); ++k) {
+        const TriggerRecord& T = w.triggers[k];
+        const int slotT = T.slot;
+        const Bounds& tb = T.bounds;
         w.NextScan();
-        for (std::uint32_t m = collides[T.layer] & w.usedLayers; m != 0; m &= m - 1) {
-            w.Search(std::countr_zero(m), T.cells, T.large, [&](int slotX) {
-                const Hot& X = w.HotOf(slotX);
-                // Two triggers meet in the search of the one registered first.
-                if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner) return;
-                if (!BoxesTouch(tb, w.BoundsOf(slotX))) return;
-                if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape)) return;
-                w.currentPairs.push_back(w.MakePair(slotT, slotX));
-            });
+        auto meet = [&](int slotX) {
+            const Hot& X = w.HotOf(slotX);
+            // Two triggers meet in the search of the one registered first.
+            if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner) return;
+            if (!BoxesTouch(tb, w.BoundsOf(slotX))) return;
+            if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape)) return;
+            w.currentPairs.push_back(w.MakePair(slotT, slotX));
+        };
+        for (int kind : {Impl::Solid, Impl::Trigger}) {
+            for (std::uint32_t m = collides[T.layer] & w.usedLayers[kind]; m != 0; m &= m - 1)
+                w.Search(kind, std::countr_zero(m), T.cells, T.large, meet);
         }
     }
     std::sort(w.currentPairs.begin(), w.currentPairs.end(),
@@ -971,11 +1048,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
         found.emplace_back(w.HotOf(slot).seq, b.collider);
     };
     w.NextScan();
-    for (std::uint32_t m = layerMask & w.usedLayers; m != 0; m &= m - 1) {
-        const int layer = std::countr_zero(m);
-        w.Search(layer, w.LayerOf(layer).grid.RangeOf(min, max), false, [&](int slot) {
-            if (includeTriggers || !w.HotOf(slot).trigger) test(slot);
-        });
+    const CellGrid::Range range = w.CellsOf(min, max);
+    for (int kind : {Impl::Solid, Impl::Trigger}) {
+        if (kind == Impl::Trigger && !includeTriggers) break;
+        for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1)
+            w.Search(kind, std::countr_zero(m), range, false, test);
     }
     std::sort(found.begin(), found.end());
     result.reserve(found.size());
@@ -1024,15 +1101,14 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
             bestSlot = slot;
         }
     };
-    const std::uint32_t layers = layerMask & w.usedLayers;
-    auto consider = [&](int slot) {
-        if (includeTriggers || !w.HotOf(slot).trigger) test(slot);
-    };
+    const int kinds = includeTriggers ? 2 : 1;
     w.NextScan();
     // Short layers are tried whole; the others cell by cell along the ray below.
-    for (std::uint32_t m = layers; m != 0; m &= m - 1) {
-        const int layer = std::countr_zero(m);
-        if (w.layers[layer]->slots.size() <= kListedLayer) w.Search(layer, {}, true, consider);
+    for (int kind = 0; kind < kinds; ++kind) {
+        for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
+            const int layer = std::countr_zero(m);
+            if (w.layers[kind][layer]->slots.size() <= kListedLayer) w.Search(kind, layer, {}, true, test);
+        }
     }
     // Walk the cells under the ray in order (widened by the sphere's radius); a hit at t lies in a cell
     // the walk reaches by t, so the walk stops once it is past the best hit.
@@ -1050,9 +1126,11 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     float t = 0;
     for (int guard = 0; guard < 1000000; ++guard) {
         const CellGrid::Range around{cx - widen, cz - widen, cx + widen, cz + widen};
-        for (std::uint32_t m = layers; m != 0; m &= m - 1) {
-            const int layer = std::countr_zero(m);
-            if (w.layers[layer]->slots.size() > kListedLayer) w.Search(layer, around, false, consider);
+        for (int kind = 0; kind < kinds; ++kind) {
+            for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
+                const int layer = std::countr_zero(m);
+                if (w.layers[kind][layer]->slots.size() > kListedLayer) w.Search(kind, layer, around, false, test);
+            }
         }
         if (nextX < nextZ) {
             t = nextX;

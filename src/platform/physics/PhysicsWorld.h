@@ -105,7 +105,8 @@ public:
     struct Obstacle {
         Collider* collider;
         const WorldShape* shape;  ///< valid until the world next changes
-        float top;                ///< highest point of the shape (what a step must clear)
+        glm::vec3 min;            ///< bounds of the shape (max.y is what a step must clear)
+        glm::vec3 max;
     };
 
 private:

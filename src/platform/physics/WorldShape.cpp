@@ -335,8 +335,29 @@ glm::vec3 WorldShape::ClosestPoint(const glm::vec3& point) const {
 
 WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b, float r) const {
     Separation out;
+    // Upright capsules against upright capsules and unturned boxes are what movers meet all the time
+    // (other movers, floors, walls); their closest points come straight from the intervals.
+    const bool upright = a.x == b.x && a.z == b.z;
     if (kind != Kind::Box) {
-        const SegmentPoints c = ClosestSegmentSegment(a, b, center - halfSegment, center + halfSegment);
+        SegmentPoints c;
+        if (upright && halfSegment.x == 0.0f && halfSegment.z == 0.0f) {
+            const float lo1 = std::min(a.y, b.y);
+            const float hi1 = std::max(a.y, b.y);
+            const float lo2 = center.y - std::abs(halfSegment.y);
+            const float hi2 = center.y + std::abs(halfSegment.y);
+            float y1 = 0.5f * (std::max(lo1, lo2) + std::min(hi1, hi2));
+            float y2 = y1;
+            if (hi1 < lo2) {
+                y1 = hi1;
+                y2 = lo2;
+            } else if (hi2 < lo1) {
+                y1 = lo1;
+                y2 = hi2;
+            }
+            c = {{a.x, y1, a.z}, {center.x, y2, center.z}};
+        } else {
+            c = ClosestSegmentSegment(a, b, center - halfSegment, center + halfSegment);
+        }
         glm::vec3 d = c.onFirst - c.onSecond;
         float len = glm::length(d);
         if (len > 1e-6f) {
@@ -353,12 +374,21 @@ WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, con
         out.point = c.onSecond + out.normal * radius;
         return out;
     }
+    const bool unturned = rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
     const glm::quat inv = glm::conjugate(rotation);
-    const glm::vec3 la = inv * (a - center);
-    const glm::vec3 lb = inv * (b - center);
+    const glm::vec3 la = unturned ? a - center : inv * (a - center);
+    const glm::vec3 lb = unturned ? b - center : inv * (b - center);
     const glm::vec3 d = lb - la;
-    const float t = ClosestSegmentBoxParameter(la, d, halfExtents);
-    const glm::vec3 onSegment = la + d * t;
+    glm::vec3 onSegment;
+    if (unturned && upright) {
+        const float lo = std::min(la.y, lb.y);
+        const float hi = std::max(la.y, lb.y);
+        const float h = halfExtents.y;
+        const float y = hi < -h ? hi : (lo > h ? lo : 0.5f * (std::max(lo, -h) + std::min(hi, h)));
+        onSegment = {la.x, y, la.z};
+    } else {
+        onSegment = la + d * ClosestSegmentBoxParameter(la, d, halfExtents);
+    }
     const glm::vec3 onBox = glm::clamp(onSegment, -halfExtents, halfExtents);
     const glm::vec3 gap = onSegment - onBox;
     const float len = glm::length(gap);

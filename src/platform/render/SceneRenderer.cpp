@@ -28,7 +28,10 @@ namespace {
 constexpr long long researchFrames = 30;
 
 // Lighting is worked out per vertex: primitive shapes look the same either way, and in software
-// rendering the per-pixel work is what the frame time is made of.
+// rendering the per-pixel work is what the frame time is made of. For the same reason discs and
+// rings are shaped here rather than cut per pixel: their mesh is an annulus whose inner rim moves to
+// the renderer's inner radius and whose vertices past the arc slide back onto the arc's end, which
+// leaves the edge exact because every fan triangle spans one step of the rim.
 const char* vertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,12 +50,19 @@ uniform vec3 uLightDirection;  // the way the light travels, world space
 uniform vec3 uLightColor;      // colour times intensity
 uniform vec3 uSky;             // ambient from above
 uniform vec3 uGround;          // ambient from below
+uniform int uDisc;             // 1: the annulus of discs and rings
 out vec4 vColor;
-out vec2 vLocal;
-out vec2 vCut;
 void main() {
+    vec3 local = aPosition;
+    if (uDisc == 1) {
+        float a = degrees(atan(local.x, local.z));
+        if (a < 0.0) a += 360.0;
+        a = radians(min(a, aExtra.z));
+        float r = length(local.xz) > 0.375 ? 0.5 : 0.5 * aExtra.y;
+        local = vec3(sin(a) * r, 0.0, cos(a) * r);
+    }
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (model * vec4(local, 1.0));
     vec3 color = aColor.rgb;
     if (aExtra.w < 0.5) {
         vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -62,32 +72,13 @@ void main() {
     color = color * (1.0 + aExtra.x) + aEmissive.rgb;
     color = mix(color, vec3(1.0), clamp(aEmissive.a, 0.0, 1.0));
     vColor = vec4(min(color, vec3(1.0)), aColor.a);
-    vLocal = aPosition.xz;
-    vCut = aExtra.yz;
 }
 )";
 
-const char* solidFragmentShader = R"(
+const char* fragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
-)";
-
-// Discs and rings: the hole and the arc are cut per pixel, so one mesh serves every ring width.
-const char* discFragmentShader = R"(
-in vec4 vColor;
-in vec2 vLocal;
-in vec2 vCut;  // inner radius (fraction), arc degrees clockwise from +z
-out vec4 fragColor;
-void main() {
-    if (length(vLocal) * 2.0 < vCut.x) discard;
-    if (vCut.y < 360.0) {
-        float a = degrees(atan(vLocal.x, vLocal.y));
-        if (a < 0.0) a += 360.0;
-        if (a > vCut.y) discard;
-    }
-    fragColor = vColor;
-}
 )";
 
 constexpr int instanceFloats = 16 + 9 + 4 + 4 + 4;
@@ -112,11 +103,12 @@ bool IsFlat(MeshRenderer::Mesh kind) {
 
 struct SceneRenderer::Shading {
     GlProgram program;
-    int viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1;
+    int viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1, disc = -1;
 
-    bool Build(const char* name, const char* fragment, bool gles, std::string& error) {
-        if (!program.Build(name, vertexShader, fragment, gles, error))
+    bool Build(bool gles, std::string& error) {
+        if (!program.Build("scene", vertexShader, fragmentShader, gles, error))
             return false;
+        disc = program.Uniform("uDisc");
         viewProjection = program.Uniform("uViewProjection");
         lightDirection = program.Uniform("uLightDirection");
         lightColor = program.Uniform("uLightColor");
@@ -152,11 +144,8 @@ SceneRenderer::SceneRenderer()
 SceneRenderer::~SceneRenderer() = default;
 
 bool SceneRenderer::Initialize(bool gles, std::string& error) {
-    solid = std::make_unique<Shading>();
-    disc = std::make_unique<Shading>();
-    if (!solid->Build("scene", solidFragmentShader, gles, error))
-        return false;
-    if (!disc->Build("scene discs", discFragmentShader, gles, error))
+    shading = std::make_unique<Shading>();
+    if (!shading->Build(gles, error))
         return false;
 
     for (int k = 0; k < MeshRenderer::MeshCount; ++k) {
@@ -329,7 +318,7 @@ void SceneRenderer::DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& in
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(29));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(33));
-    Use(mesh.disc ? *disc : *solid);
+    glUniform1i(shading->disc, mesh.disc ? 1 : 0);
     // Flat meshes are seen from both sides (a marker on a slope, a plane tilted as a wall).
     if (mesh.flat)
         glDisable(GL_CULL_FACE);
@@ -338,19 +327,6 @@ void SceneRenderer::DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& in
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(instances.size()));
     ++stats.drawCalls;
-}
-
-void SceneRenderer::Use(const Shading& shading) {
-    if (current == &shading)
-        return;
-    current = &shading;
-    shading.program.Use();
-    glUniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(shading.lightDirection, 1, glm::value_ptr(lightDirection));
-    // A quarter of the light comes from the sky and ground, so shadowed sides keep their colour.
-    glUniform3f(shading.lightColor, lightColor.r * 0.75f, lightColor.g * 0.75f, lightColor.b * 0.75f);
-    glUniform3f(shading.sky, 0.45f, 0.47f, 0.52f);
-    glUniform3f(shading.ground, 0.25f, 0.24f, 0.23f);
 }
 
 void SceneRenderer::Draw(Engine& engine, const CameraView& view, glm::ivec2 viewport) {
@@ -377,7 +353,13 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& view, glm::ivec2 view
         lightColor = sun->Color() * std::max(sun->Intensity(), 0.0f);
     }
     lightDirection = Math::SafeNormalize(lightDirection);
-    current = nullptr;
+    shading->program.Use();
+    glUniformMatrix4fv(shading->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(shading->lightDirection, 1, glm::value_ptr(lightDirection));
+    // A quarter of the light comes from the sky and ground, so shadowed sides keep their colour.
+    glUniform3f(shading->lightColor, lightColor.r * 0.75f, lightColor.g * 0.75f, lightColor.b * 0.75f);
+    glUniform3f(shading->sky, 0.45f, 0.47f, 0.52f);
+    glUniform3f(shading->ground, 0.25f, 0.24f, 0.23f);
 
     // Big flat things last: whatever stands on the floor is drawn first and hides floor pixels
     // before they are shaded.

@@ -56,10 +56,7 @@ private:
 
     struct Shading;
 
-    void Use(const Shading& shading);
-
-    std::unique_ptr<Shading> solid;                    // every mesh but discs
-    std::unique_ptr<Shading> disc;                     // discs and rings, cut per pixel
+    std::unique_ptr<Shading> shading;
     std::vector<std::unique_ptr<MeshBuffers>> meshes;  // by MeshRenderer::Mesh
     std::vector<std::vector<Instance>> opaque;         // by mesh kind, rebuilt each frame
     std::vector<std::vector<Instance>> transparent;
@@ -69,7 +66,6 @@ private:
     long long lastLightSearch = -1000;
     long long lastCameraSearch = -1000;
     Stats stats;
-    const Shading* current = nullptr;
     glm::mat4 viewProjection{1.0f};
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{1.0f};

@@ -150,6 +150,7 @@ int UiRenderer::TakeTriangleCount() {
 
 void UiRenderer::DrawWorldCanvases(Engine& engine, const glm::mat4& viewProjection) {
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     batch->Begin(viewProjection);
     DrawCanvases(engine, true);
@@ -158,12 +159,20 @@ void UiRenderer::DrawWorldCanvases(Engine& engine, const glm::mat4& viewProjecti
 }
 
 void UiRenderer::DrawScreenCanvases(Engine& engine, glm::ivec2 viewport) {
-    glDisable(GL_DEPTH_TEST);
-    // Widgets may sit at any z on a screen canvas; only x and y place them.
-    batch->Begin(
-        glm::ortho(0.0f, static_cast<float>(viewport.x), 0.0f, static_cast<float>(viewport.y), -1e5f, 1e5f));
+    // Widgets may sit at any z on a screen canvas; only x and y place them. Every vertex goes onto
+    // the near plane, so the depth test the world canvases use passes everywhere: one set of GL state
+    // for both passes is one shader variant less for a software driver to compile before the first
+    // frame.
+    glm::mat4 m = glm::ortho(0.0f, static_cast<float>(viewport.x), 0.0f, static_cast<float>(viewport.y));
+    m[0][2] = m[1][2] = m[2][2] = 0.0f;
+    m[3][2] = -1.0f;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    batch->Begin(m);
     DrawCanvases(engine, false);
     batch->Flush(atlas->Texture());
+    glDepthMask(GL_TRUE);
 }
 
 void UiRenderer::DrawCanvases(Engine& engine, bool worldSpace) {

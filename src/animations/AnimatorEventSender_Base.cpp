@@ -1,0 +1,7 @@
+#include "animations/AnimatorEventSender_Base.h"
+
+namespace Animations {
+
+GA_REGISTER_ABSTRACT_COMPONENT(AnimatorEventSender_Base)
+
+}  // namespace Animations

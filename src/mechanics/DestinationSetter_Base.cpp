@@ -1,0 +1,29 @@
+#include "mechanics/DestinationSetter_Base.h"
+
+#include "platform/navigation/PathAgent.h"
+
+namespace Mechanics::Move {
+
+GA_REGISTER_ABSTRACT_COMPONENT(DestinationSetter_Base)
+
+Platform::SubscriptionId DestinationSetter_Base::SubscribeOnUpdateDestinationPoint(DestinationHandler) {
+    return 0;
+}
+
+void DestinationSetter_Base::UnsubscribeOnUpdateDestinationPoint(Platform::SubscriptionId) {}
+
+void DestinationSetter_Base::FindPath() {}
+
+void DestinationSetter_Base::Init(Platform::PathAgent* value) {
+    agent = value;
+}
+
+void DestinationSetter_Base::SetIsEnabled(bool value) {
+    isEnabled = value;
+}
+
+Platform::PathAgent* DestinationSetter_Base::AI() const {
+    return agent.Get();
+}
+
+}  // namespace Mechanics::Move
