@@ -49,16 +49,16 @@ struct Size {
 
 struct Result {
     Size size;
-    int frames = 0;           ///< measured frames
-    double meanUs = 0;        ///< mean frame duration, microseconds
-    double p50Us = 0;         ///< nearest rank
+    int frames = 0;     ///< measured frames
+    double meanUs = 0;  ///< mean frame duration, microseconds
+    double p50Us = 0;   ///< nearest rank
     double p99Us = 0;
     double liveBulletsMean = 0;  ///< live bullets at frame start, before the top-up
     long long spawned = 0;
     long long removedWall = 0;
     long long removedHero = 0;
     long long removedLifetime = 0;
-    long long escaped = 0;          ///< removed more than 0.5 past a wall's inner face (must be 0)
+    long long escaped = 0;  ///< removed more than 0.5 past a wall's inner face (must be 0)
     double physicsStepsPerFrame = 0;
 };
 
@@ -141,7 +141,8 @@ public:
 
     /// A shot from `from` toward the hero's current position; refused while the budget is full.
     void Fire(const glm::vec3& from) {
-        if (Live() >= size.bullets) return;
+        if (Live() >= size.bullets)
+            return;
         const glm::vec3 target = hero->transform().Position();
         glm::vec3 d(target.x - from.x, 0.0f, target.z - from.z);
         const float length = glm::length(d);
@@ -156,7 +157,8 @@ public:
 
     void BulletRemoved(Cause cause, const glm::vec3& at) {
         ++removed[static_cast<int>(cause)];
-        if (std::abs(at.x) > 20.5f || std::abs(at.z) > 20.5f) ++escaped;
+        if (std::abs(at.x) > 20.5f || std::abs(at.z) > 20.5f)
+            ++escaped;
     }
 
 protected:
@@ -175,7 +177,8 @@ protected:
 };
 
 inline void ArenaBullet::Update() {
-    if (removed) return;
+    if (removed)
+        return;
     if (++updates >= 180) {
         Remove(Cause::Lifetime);
         return;
@@ -184,10 +187,13 @@ inline void ArenaBullet::Update() {
 }
 
 inline void ArenaBullet::OnTriggerEnter(Platform::Collider& other) {
-    if (removed) return;
+    if (removed)
+        return;
     const int layer = other.gameObject().Layer();
-    if (layer == kWallLayer) Remove(Cause::Wall);
-    else if (layer == kHeroLayer) Remove(Cause::Hero);
+    if (layer == kWallLayer)
+        Remove(Cause::Wall);
+    else if (layer == kHeroLayer)
+        Remove(Cause::Hero);
 }
 
 inline void ArenaBullet::Remove(Cause cause) {
@@ -206,7 +212,8 @@ inline void ArenaEnemy::Update() {
         to = waypoint - glm::vec2(p.x, p.z);
     }
     const float length = glm::length(to);
-    if (length > 1e-6f) mover->Move(glm::vec3(to.x, 0.0f, to.y) * ((3.0f / 60.0f) / length));
+    if (length > 1e-6f)
+        mover->Move(glm::vec3(to.x, 0.0f, to.y) * ((3.0f / 60.0f) / length));
     if (--countdown == 0) {
         countdown += 60;
         controller->Fire(transform().Position());
@@ -246,14 +253,17 @@ public:
         std::vector<glm::ivec2> cells;
         for (int x = -19; x <= 19; ++x)
             for (int z = -19; z <= 19; ++z)
-                if ((x - 5) * (x - 5) + z * z > 2.25f) cells.emplace_back(x, z);
+                if ((x - 5) * (x - 5) + z * z > 2.25f)
+                    cells.emplace_back(x, z);
         auto& rng = engine.random();
         const int count = std::clamp(size.enemies, 1, kCellCount);
-        for (int i = 0; i < count; ++i) std::swap(cells[static_cast<std::size_t>(i)],
-                                                  cells[static_cast<std::size_t>(rng.RangeInclusive(i, kCellCount - 1))]);
+        for (int i = 0; i < count; ++i)
+            std::swap(cells[static_cast<std::size_t>(i)],
+                      cells[static_cast<std::size_t>(rng.RangeInclusive(i, kCellCount - 1))]);
         for (int i = 0; i < count; ++i) {
             const glm::ivec2 c = cells[static_cast<std::size_t>(i)];
-            Platform::GameObject& go = Capsule("enemy", {static_cast<float>(c.x), 1, static_cast<float>(c.y)}, kEnemyLayer);
+            Platform::GameObject& go =
+                Capsule("enemy", {static_cast<float>(c.x), 1, static_cast<float>(c.y)}, kEnemyLayer);
             auto& enemy = go.AddComponent<ArenaEnemy>();
             enemy.mover = go.GetComponent<Platform::CharacterMover>();
             enemy.controller = controller;
@@ -296,15 +306,18 @@ public:
         const auto& starts = controller->frameStarts;
         std::vector<double> us;
         double live = 0;
-        for (int n = kWarmupFrames; n < kWarmupFrames + kMeasuredFrames && n + 1 < static_cast<int>(starts.size()); ++n) {
+        for (int n = kWarmupFrames;
+             n < kWarmupFrames + kMeasuredFrames && n + 1 < static_cast<int>(starts.size()); ++n) {
             us.push_back(std::chrono::duration<double, std::micro>(starts[static_cast<std::size_t>(n) + 1] -
                                                                    starts[static_cast<std::size_t>(n)])
                              .count());
             live += controller->liveAtStart[static_cast<std::size_t>(n)];
         }
-        if (us.empty()) return r;
+        if (us.empty())
+            return r;
         double sum = 0;
-        for (double u : us) sum += u;
+        for (double u : us)
+            sum += u;
         r.meanUs = sum / static_cast<double>(us.size());
         r.liveBulletsMean = live / static_cast<double>(us.size());
         std::vector<double> sorted = us;
@@ -321,7 +334,8 @@ public:
         r.removedLifetime = controller->removed[static_cast<int>(Cause::Lifetime)];
         r.escaped = controller->escaped;
         const auto& steps = controller->physicsStepsAtStart;
-        const std::size_t last = std::min(steps.size() - 1, static_cast<std::size_t>(kWarmupFrames + kMeasuredFrames));
+        const std::size_t last =
+            std::min(steps.size() - 1, static_cast<std::size_t>(kWarmupFrames + kMeasuredFrames));
         r.physicsStepsPerFrame = static_cast<double>(steps[last] - steps[kWarmupFrames]) /
                                  static_cast<double>(last - static_cast<std::size_t>(kWarmupFrames));
         return r;

@@ -17,7 +17,8 @@ class Spinner : public Platform::Component {
 protected:
     void Update() override {
         angle += speed * engine().time().deltaTime;
-        if (angle > 360.0f) angle -= 360.0f;
+        if (angle > 360.0f)
+            angle -= 360.0f;
     }
 
 public:
@@ -45,22 +46,26 @@ void BM_FrameWithUpdatingComponents(benchmark::State& state) {
         go.AddComponent<Counter>();
     }
     engine.Step();
-    for (auto _ : state) engine.Step();
+    for (auto _ : state)
+        engine.Step();
     state.SetLabel(std::to_string(state.range(0)) + " objects x 2 components");
 }
 BENCHMARK(BM_FrameWithUpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 Platform::Routine WaitLong() {
-    for (;;) co_await Platform::WaitSeconds{1000.0f};
+    for (;;)
+        co_await Platform::WaitSeconds{1000.0f};
 }
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     Platform::Engine engine;
     engine.NewScene("bench");
     auto& host = engine.CreateObject("host").AddComponent<Counter>();
-    for (int i = 0; i < state.range(0); ++i) host.StartRoutine(WaitLong());
+    for (int i = 0; i < state.range(0); ++i)
+        host.StartRoutine(WaitLong());
     engine.Step();
-    for (auto _ : state) engine.Step();
+    for (auto _ : state)
+        engine.Step();
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +76,8 @@ struct Sender {
 void BM_EventWithSubscribers(benchmark::State& state) {
     Sender s;
     long sum = 0;
-    for (int i = 0; i < state.range(0); ++i) s.OnChanged.Subscribe([&sum](int v) { sum += v; });
+    for (int i = 0; i < state.range(0); ++i)
+        s.OnChanged.Subscribe([&sum](int v) { sum += v; });
     for (auto _ : state) {
         s.OnChanged.Raise(1);
         benchmark::DoNotOptimize(sum);
@@ -82,9 +88,11 @@ BENCHMARK(BM_EventWithSubscribers)->Arg(100);
 // Whole process: `gunarena sim --frames 1`, start to exit.
 void BM_SimOneFrameProcess(benchmark::State& state) {
     const std::string save = "/tmp/gunarena-bench-" + std::to_string(::getpid()) + ".db";
-    const std::string cmd = std::string(GUNARENA_BINARY) + " sim --frames 1 --save " + save + " >/dev/null 2>&1";
+    const std::string cmd =
+        std::string(GUNARENA_BINARY) + " sim --frames 1 --save " + save + " >/dev/null 2>&1";
     for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0) state.SkipWithError("gunarena sim failed");
+        if (std::system(cmd.c_str()) != 0)
+            state.SkipWithError("gunarena sim failed");
     }
     std::remove(save.c_str());
     std::remove((save + "-wal").c_str());

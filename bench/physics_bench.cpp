@@ -35,8 +35,8 @@ public:
         for (int i = 0; i < capsules; ++i) {
             auto& go = engine.CreateObject("capsule");
             go.SetLayer(kCapsuleLayer);
-            go.transform().SetPosition({static_cast<float>(i % 20) * 1.9f - 19.0f, 1.0f,
-                                        static_cast<float>(i / 20) * 2.4f - 18.0f});
+            go.transform().SetPosition(
+                {static_cast<float>(i % 20) * 1.9f - 19.0f, 1.0f, static_cast<float>(i / 20) * 2.4f - 18.0f});
             auto& mover = go.AddComponent<Platform::CharacterMover>();
             mover.SetRadius(0.4f);
             mover.SetHeight(1.8f);
@@ -60,15 +60,20 @@ public:
 
     void MoveEverything() {
         for (std::size_t i = 0; i < movers.size(); ++i) {
-            if (movers[i]->Move(walk[i]) != Platform::CollisionFlags::None) walk[i] = -walk[i];
+            if (movers[i]->Move(walk[i]) != Platform::CollisionFlags::None)
+                walk[i] = -walk[i];
         }
         for (std::size_t i = 0; i < shots.size(); ++i) {
             glm::vec3 p = shots[i]->Position() + flight[i];
             // Leaving the arena wraps round to the far side, so the density stays the same.
-            if (p.x > 20.5f) p.x -= 41.0f;
-            if (p.x < -20.5f) p.x += 41.0f;
-            if (p.z > 20.5f) p.z -= 41.0f;
-            if (p.z < -20.5f) p.z += 41.0f;
+            if (p.x > 20.5f)
+                p.x -= 41.0f;
+            if (p.x < -20.5f)
+                p.x += 41.0f;
+            if (p.z > 20.5f)
+                p.z -= 41.0f;
+            if (p.z < -20.5f)
+                p.z += 41.0f;
             shots[i]->SetPosition(p);
         }
     }

@@ -67,7 +67,8 @@ public:
         if (rifle->IsReadyToShot())
             rifle->Shot(targets[static_cast<std::size_t>(next++ % kTargets)]);
         while (CountLive() < kLiveBullets) {
-            Platform::GameObject& copy = engine.Instantiate(*pistolBullet, glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
+            Platform::GameObject& copy =
+                engine.Instantiate(*pistolBullet, glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
             auto* bullet = copy.GetComponent<Weapons::Bullet>();
             bullet->Init(rifle);
             bullet->Fire(targets[static_cast<std::size_t>(next++ % kTargets)]);
@@ -81,11 +82,15 @@ public:
         return live.size() + rifle->BulletsLiveCount();
     }
 
-    Platform::Engine engine;
-
 private:
     std::filesystem::path directory;
     std::unique_ptr<Platform::SaveStore> save;
+
+public:
+    // After the store: the engine goes first when the range is taken down.
+    Platform::Engine engine;
+
+private:
     std::vector<Platform::Transform*> targets;
     Weapons::Firearm* rifle = nullptr;
     const Platform::GameObject* pistolBullet = nullptr;

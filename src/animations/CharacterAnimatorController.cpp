@@ -239,8 +239,16 @@ Platform::Routine CharacterAnimatorController::RestartPreviewAnimations() {
         a->SetTrigger(PreviewParam);
 }
 
+namespace {
+// Each shot event serves the kinds whose layer carries it: the rifle's frame also serves the shotgun,
+// the pistol's every kind without a layer of its own, so that no firearm in the hand is left mute.
+bool IsLongGun(Weapons::FirearmType type) {
+    return type == Weapons::FirearmType::Rifle || type == Weapons::FirearmType::Shotgun;
+}
+}  // namespace
+
 void CharacterAnimatorController::OnPistolShot() {
-    if (nowFirearmType == Weapons::FirearmType::Pistol && OnFireAction) {
+    if (!IsLongGun(nowFirearmType) && OnFireAction) {
         // A copy: the action may ask for the next shot, which replaces the stored one.
         Action fire = OnFireAction;
         fire();
@@ -248,7 +256,7 @@ void CharacterAnimatorController::OnPistolShot() {
 }
 
 void CharacterAnimatorController::OnRifleShot() {
-    if (nowFirearmType == Weapons::FirearmType::Rifle && OnFireAction) {
+    if (IsLongGun(nowFirearmType) && OnFireAction) {
         Action fire = OnFireAction;
         fire();
     }

@@ -16,7 +16,7 @@ namespace App {
 namespace {
 
 // Typical, stress, then the scaling series E in {10, 30, 100, 300, 1000} with B = 7 E.
-const std::vector<Arena::Size> kDefaultSizes = {{10, 50}, {300, 2000}, {10, 70},    {30, 210},
+const std::vector<Arena::Size> kDefaultSizes = {{10, 50},   {300, 2000}, {10, 70},    {30, 210},
                                                 {100, 700}, {300, 2100}, {1000, 7000}};
 
 bool ParseInt(std::string_view text, int& out) {
@@ -30,7 +30,8 @@ bool ParseSizes(const std::string& text, std::vector<Arena::Size>& out, std::str
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item(text.data() + start, (comma == std::string::npos ? text.size() : comma) - start);
+        const std::string_view item(text.data() + start,
+                                    (comma == std::string::npos ? text.size() : comma) - start);
         const std::size_t colon = item.find(':');
         Arena::Size size;
         if (colon == std::string_view::npos || !ParseInt(item.substr(0, colon), size.enemies) ||
@@ -43,7 +44,8 @@ bool ParseSizes(const std::string& text, std::vector<Arena::Size>& out, std::str
             return false;
         }
         out.push_back(size);
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return true;
@@ -67,11 +69,12 @@ int RunArena(const std::vector<Arena::Size>& sizes) {
         line["live_bullets_mean"] = std::round(r.liveBulletsMean * 100) / 100;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        fmt::print(stderr,
-                   "arena E={} B={}: spawned {}, removed wall {} hero {} lifetime {}, escaped {}, physics steps per "
-                   "frame {:.3f}\n",
-                   size.enemies, size.bullets, r.spawned, r.removedWall, r.removedHero, r.removedLifetime, r.escaped,
-                   r.physicsStepsPerFrame);
+        fmt::print(
+            stderr,
+            "arena E={} B={}: spawned {}, removed wall {} hero {} lifetime {}, escaped {}, physics steps per "
+            "frame {:.3f}\n",
+            size.enemies, size.bullets, r.spawned, r.removedWall, r.removedHero, r.removedLifetime, r.escaped,
+            r.physicsStepsPerFrame);
     }
     return 0;
 }
@@ -83,7 +86,8 @@ void AddBenchCommand(CLI::App& app, CommonOptions& /*common*/, CommandRun& run) 
     bench->require_subcommand(1);
     auto* arena = bench->add_subcommand("arena", "the arena workload: capsules, bullet triggers and walls");
     auto sizes = std::make_shared<std::string>();
-    arena->add_option("--sizes", *sizes, "E:B pairs, comma separated (default: typical, stress and scaling sizes)");
+    arena->add_option("--sizes", *sizes,
+                      "E:B pairs, comma separated (default: typical, stress and scaling sizes)");
     arena->callback([&run, sizes] {
         run = [sizes] {
             std::vector<Arena::Size> chosen = kDefaultSizes;

@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, lead removes it): read and follow /work/briefs/rules.md before working here.
 #pragma once
 // Each subcommand of `gunarena` registers itself on the CLI11 app and runs when chosen.
 // `CommonOptions` holds what every subcommand shares; it is filled before any command runs.

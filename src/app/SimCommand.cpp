@@ -12,14 +12,18 @@ namespace App {
 void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     auto* sim = app.add_subcommand("sim", "run the game headless and print a JSON summary");
     auto frames = std::make_shared<int>(600);
-    sim->add_option("--frames", *frames, "frames to run (1/60 s each)")->capture_default_str()->check(CLI::NonNegativeNumber);
+    sim->add_option("--frames", *frames, "frames to run (1/60 s each)")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     sim->callback([&run, &common, frames] {
         run = [&common, frames] {
             const auto start = std::chrono::steady_clock::now();
             GameHost host(common);
-            if (!host.Boot()) return 1;
+            if (!host.Boot())
+                return 1;
             host.engine().RunFrames(*frames);
-            const auto wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const auto wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             nlohmann::ordered_json out;
             out["frames"] = *frames;
             out["simulated_seconds"] = host.engine().time().time;

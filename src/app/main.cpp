@@ -10,9 +10,12 @@ int main(int argc, char** argv) {
     app.fallthrough();
     App::CommonOptions common;
     app.add_option("--save", common.savePath, "save store file (default $XDG_DATA_HOME/gunarena/save.db)");
-    app.add_option("--config", common.configPath, "deployment settings file (server URL, ad unit ids, links)");
-    app.add_option("--seed", common.seed, "random seed; the same seed plays the same game")->capture_default_str();
-    app.add_option("--log-level", common.logLevel, "trace|debug|info|warning|error|off")->capture_default_str();
+    app.add_option("--config", common.configPath,
+                   "deployment settings file (server URL, ad unit ids, links)");
+    app.add_option("--seed", common.seed, "random seed; the same seed plays the same game")
+        ->capture_default_str();
+    app.add_option("--log-level", common.logLevel, "trace|debug|info|warning|error|off")
+        ->capture_default_str();
 
     App::CommandRun run;
     App::AddPlayCommand(app, common, run);

@@ -111,4 +111,8 @@ Characters::Enemies::Enemy_Base* EnemyGenerator::GetClosestEnemy(const glm::vec3
 
 GA_REGISTER_TYPE_NAMED(EnemyGenerator, "Generators.EnemyGenerator", ::Platform::TypeKind::Component, true)
 
+DiskFollow* EnemyGenerator::CurrentDisk() const {
+    return currentDisk.Get();
+}
+
 }  // namespace Generators

@@ -44,7 +44,7 @@ public:
     /// marker; nullptr, with the marker hidden, when there is none within about 316,000 units.
     Characters::Enemies::Enemy_Base* GetClosestEnemy(const glm::vec3& position);
     /// The marker made on first use; nullptr before that or once its scene is gone.
-    DiskFollow* CurrentDisk() const { return currentDisk.Get(); }
+    DiskFollow* CurrentDisk() const;
 
 protected:
     void Awake() override;

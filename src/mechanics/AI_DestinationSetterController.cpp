@@ -11,6 +11,10 @@ namespace Mechanics::Move {
 
 GA_REGISTER_COMPONENT(AI_DestinationSetterController)
 
+void AI_DestinationSetterController::Describe(Platform::TypeBuilder<AI_DestinationSetterController>& t) {
+    t.Field("destinationSetters", &AI_DestinationSetterController::destinationSetters);
+}
+
 void AI_DestinationSetterController::Awake() {
     for (const auto& ref : destinationSetters) {
         DestinationSetter_Base* setter = ref.Get();

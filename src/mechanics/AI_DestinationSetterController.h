@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "mechanics/DestinationSetter_Base.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -22,9 +23,7 @@ class DestinationSetter_Base;
 class AI_DestinationSetterController : public Platform::Component {
     GA_COMPONENT(AI_DestinationSetterController, Platform::Component)
 public:
-    static void Describe(Platform::TypeBuilder<AI_DestinationSetterController>& t) {
-        t.Field("destinationSetters", &AI_DestinationSetterController::destinationSetters);
-    }
+    static void Describe(Platform::TypeBuilder<AI_DestinationSetterController>& t);
 
     /// The setters to switch between, in order; normally one random-radius and one to-target setter.
     std::vector<Platform::Ref<DestinationSetter_Base>> destinationSetters;

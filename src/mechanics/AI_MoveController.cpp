@@ -40,6 +40,17 @@ Platform::Ref<Platform::GameObject> ObjectOf(Platform::Transform* t) {
 
 }  // namespace
 
+void AI_MoveController::Describe(Platform::TypeBuilder<AI_MoveController>& t) {
+    t.Field("maxMoveSpeed", &AI_MoveController::maxMoveSpeed);
+    t.Field("rotateSpeed", &AI_MoveController::rotateSpeed);
+    t.Field("defaultStopMoveTargetDistance", &AI_MoveController::defaultStopMoveTargetDistance);
+    t.Field("moveState", &AI_MoveController::moveState);
+    t.Field("agent", &AI_MoveController::agent);
+    t.Field("destinationSetterController", &AI_MoveController::destinationSetterController);
+    t.Field("pathMode", &AI_MoveController::pathMode);
+    t.Field("nowMoveSpeed", &AI_MoveController::nowMoveSpeed);
+}
+
 AI_MoveController::AI_MoveController() = default;
 AI_MoveController::~AI_MoveController() = default;
 

@@ -15,6 +15,7 @@
 // Lifecycle: Awake wires the agent (the object's own when the field is empty) and the setter
 // controller (the first in the object's tree when empty); disabling stops every move; OnDestroy
 // unsubscribes from the setter controller.
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -44,16 +45,7 @@ public:
     using StayAction = std::function<void(bool)>;
     using RotateAction = std::function<void()>;
 
-    static void Describe(Platform::TypeBuilder<AI_MoveController>& t) {
-        t.Field("maxMoveSpeed", &AI_MoveController::maxMoveSpeed);
-        t.Field("rotateSpeed", &AI_MoveController::rotateSpeed);
-        t.Field("defaultStopMoveTargetDistance", &AI_MoveController::defaultStopMoveTargetDistance);
-        t.Field("moveState", &AI_MoveController::moveState);
-        t.Field("agent", &AI_MoveController::agent);
-        t.Field("destinationSetterController", &AI_MoveController::destinationSetterController);
-        t.Field("pathMode", &AI_MoveController::pathMode);
-        t.Field("nowMoveSpeed", &AI_MoveController::nowMoveSpeed);
-    }
+    static void Describe(Platform::TypeBuilder<AI_MoveController>& t);
 
     AI_MoveController();
     ~AI_MoveController() override;

@@ -99,6 +99,9 @@ void AttackSystem::Destroy() {
 }
 
 void AttackSystem::SetNowAttack(Attack_Base* attack) {
+    // The attack that was due has ended one way or another (a combo switches before this system hears
+    // the finish, so the finish alone would miss most ends).
+    lastTriggeredBodiesController.ClearOnEndAttack();
     if (Attack_Base* previous = subscribedAttack.Get()) {
         previous->OnAttacked.Unsubscribe(nowAttackedSubscription);
         previous->OnFinishtAttack.Unsubscribe(nowFinishSubscription);

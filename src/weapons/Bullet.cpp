@@ -220,7 +220,8 @@ void Bullet::HitArea() {
         for (const std::string& layer : enemyLayerMask)
             mask |= physics.GetMask({layer});
     }
-    const std::vector<Platform::Collider*> found = physics.OverlapSphere(transform().Position(), areaRadius, mask);
+    const std::vector<Platform::Collider*> found =
+        physics.OverlapSphere(transform().Position(), areaRadius, mask);
     // A body made of several colliders is still hit once per blast.
     std::vector<const IHitBody*> hit;
     for (Platform::Collider* collider : found) {

@@ -132,8 +132,8 @@ private:
 }  // namespace Weapons
 
 GA_ENUM_NAMES(Weapons::Bullet::FireType, {"PARABOLIC", Weapons::Bullet::FireType::PARABOLIC},
-              {"STRAIGHT", Weapons::Bullet::FireType::STRAIGHT}, {"FORWARD", Weapons::Bullet::FireType::FORWARD},
-              {"CUSTOM", Weapons::Bullet::FireType::CUSTOM})
+              {"STRAIGHT", Weapons::Bullet::FireType::STRAIGHT},
+              {"FORWARD", Weapons::Bullet::FireType::FORWARD}, {"CUSTOM", Weapons::Bullet::FireType::CUSTOM})
 GA_ENUM_NAMES(Weapons::Bullet::DamageType, {"SINGLE_TARGET", Weapons::Bullet::DamageType::SINGLE_TARGET},
               {"AREA_TARGET", Weapons::Bullet::DamageType::AREA_TARGET})
 GA_ENUM_NAMES(Weapons::Bullet::BulletType, {"SERIAL", Weapons::Bullet::BulletType::SERIAL},

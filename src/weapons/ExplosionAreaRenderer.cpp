@@ -15,7 +15,8 @@ void ExplosionAreaRenderer::SetScaleArea(float scale) {
 }
 
 void ExplosionAreaRenderer::SetColor(const glm::vec4& color) {
-    Platform::MeshRenderer* renderer = spriteRenderer ? spriteRenderer.Get() : GetComponent<Platform::MeshRenderer>();
+    Platform::MeshRenderer* renderer =
+        spriteRenderer ? spriteRenderer.Get() : GetComponent<Platform::MeshRenderer>();
     if (renderer != nullptr)
         renderer->SetColor(color);
 }

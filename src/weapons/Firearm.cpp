@@ -77,7 +77,8 @@ void Firearm::Start() {
     else if (Bullet() == nullptr)
         Platform::Log::Error("firearm asset '{}' has no bullet; it fires nothing", firearmAsset->AssetName());
     const Weapons::Bullet* bulletTemplate = Bullet();
-    const Platform::ParticleEffect* effect = bulletTemplate != nullptr ? bulletTemplate->ShootEffect() : nullptr;
+    const Platform::ParticleEffect* effect =
+        bulletTemplate != nullptr ? bulletTemplate->ShootEffect() : nullptr;
     if (effect == nullptr)
         return;
     Platform::Transform& point = FiringPoint();
@@ -115,7 +116,8 @@ Weapons::Bullet* Firearm::SpawnBullet() {
         return nullptr;
     LiveBullet live;
     live.bullet = spawned;
-    live.hit = spawned->OnHitTatget.Subscribe([this](Platform::Transform& target) { Bullet_OnHitTarget(target); });
+    live.hit =
+        spawned->OnHitTatget.Subscribe([this](Platform::Transform& target) { Bullet_OnHitTarget(target); });
     live.miss = spawned->OnMiss.Subscribe([] {});
     live.destroyed = spawned->OnDestroyed.Subscribe([this](Weapons::Bullet& b) { Bullet_OnDestroyed(b); });
     bulletsLive.push_back(live);
@@ -200,7 +202,9 @@ void Firearm::FinishAttack() {}
 
 Platform::SubscriptionId Firearm::SubscribeOnResultWeaponAttack(ResultHandler handler) {
     return OnResultWeaponAttack.Subscribe(
-        [handler = std::move(handler)](Firearm& sender, WeaponAttackResult result) { handler(sender, result); });
+        [handler = std::move(handler)](Firearm& sender, WeaponAttackResult result) {
+            handler(sender, result);
+        });
 }
 
 void Firearm::UnsubscribeOnResultWeaponAttack(Platform::SubscriptionId id) {

@@ -7,6 +7,8 @@
 
 namespace Weapons {
 
+class GrenadeData;
+
 class Grenade : public Platform::Component {
     GA_COMPONENT(Grenade, Platform::Component)
 public:
@@ -14,9 +16,14 @@ public:
 
     /// The kind's identity; matches GrenadeData::Key.
     const std::string& Key() const { return key; }
+    /// Arms a thrown copy with its kind's record; arming is not built yet, so it only remembers it.
+    void Init(GrenadeData& grenadeData) { armedWith = &grenadeData; }
+    /// The record of the last Init; nullptr before.
+    const GrenadeData* ArmedWith() const { return armedWith; }
 
 private:
     std::string key;
+    const GrenadeData* armedWith = nullptr;
 };
 
 }  // namespace Weapons

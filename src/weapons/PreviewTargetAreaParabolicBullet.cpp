@@ -30,7 +30,8 @@ void PreviewTargetAreaParabolicBullet::Start() {
 void PreviewTargetAreaParabolicBullet::Watch() {
     Bullet* b = bullet ? bullet.Get() : GetComponent<Bullet>();
     if (b == nullptr) {
-        Platform::Log::Warning("PreviewTargetAreaParabolicBullet on '{}' has no bullet to watch", gameObject().Name());
+        Platform::Log::Warning("PreviewTargetAreaParabolicBullet on '{}' has no bullet to watch",
+                               gameObject().Name());
         return;
     }
     watched = b;
@@ -57,8 +58,9 @@ void PreviewTargetAreaParabolicBullet::Bullet_OnFire() {
     if (ExplosionAreaRenderer* old = spawnSpriteArea.Get())
         old->Destroy();
     const glm::vec3 at = target->Position();
-    Platform::GameObject& copy = engine().Instantiate(marker->gameObject(), glm::vec3(at.x, std::clamp(height, 0.0f, 5.0f), at.z),
-                                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Platform::GameObject& copy =
+        engine().Instantiate(marker->gameObject(), glm::vec3(at.x, std::clamp(height, 0.0f, 5.0f), at.z),
+                             glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* area = copy.GetComponent<ExplosionAreaRenderer>();
     spawned = true;
     if (area == nullptr)

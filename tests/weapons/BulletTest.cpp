@@ -2,6 +2,7 @@
 // reach, how each fire type flies, how long they live and the landing marker of lobbed shots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ using WeaponsTest::WeaponsArena;
 
 // What one bullet reported, in order.
 std::vector<std::string>& Record(Bullet& bullet, std::vector<std::string>& log) {
-    bullet.OnHitTatget.Subscribe([&log](Platform::Transform& t) { log.push_back("hit " + t.gameObject().Name()); });
+    bullet.OnHitTatget.Subscribe(
+        [&log](Platform::Transform& t) { log.push_back("hit " + t.gameObject().Name()); });
     bullet.OnMiss.Subscribe([&log] { log.push_back("miss"); });
     bullet.OnDestroyed.Subscribe([&log] { log.push_back("destroyed"); });
     return log;
@@ -40,9 +42,17 @@ TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndEveryContactEndsTheBullet) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"a hero bullet hurts an enemy", "PistolBullet", Body::Enemy, 20, {"hit Enemy", "destroyed", "destroyed"}},
+        {"a hero bullet hurts an enemy",
+         "PistolBullet",
+         Body::Enemy,
+         20,
+         {"hit Enemy", "destroyed", "destroyed"}},
         {"a hero bullet spares the hero", "PistolBullet", Body::Hero, 0, {"destroyed", "destroyed"}},
-        {"an enemy bullet hurts the hero", "EnemyBullet", Body::Hero, 10, {"hit Hero", "destroyed", "destroyed"}},
+        {"an enemy bullet hurts the hero",
+         "EnemyBullet",
+         Body::Hero,
+         10,
+         {"hit Hero", "destroyed", "destroyed"}},
         {"an enemy bullet never hurts an enemy", "EnemyBullet", Body::Enemy, 0, {"destroyed", "destroyed"}},
         {"a wall is a miss", "PistolBullet", Body::Wall, 0, {"miss", "destroyed", "destroyed"}},
     };
@@ -52,8 +62,9 @@ TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndEveryContactEndsTheBullet) {
         Characters::Enemies::Enemy_Base* enemy = c.body == Body::Enemy ? &arena.AddEnemy(at) : nullptr;
         HeroBody* hero = c.body == Body::Hero ? &arena.AddHero(at) : nullptr;
         Platform::GameObject* wall = c.body == Body::Wall ? &arena.AddWall(at, {4, 4, 1}) : nullptr;
-        Platform::Transform& target =
-            enemy ? enemy->transform() : hero ? hero->transform() : wall->transform();
+        Platform::Transform& target = enemy  ? enemy->transform()
+                                      : hero ? hero->transform()
+                                             : wall->transform();
         Bullet& bullet = arena.SpawnBullet(c.bullet, {0, 1, 0});
         std::vector<std::string> log;
         Record(bullet, log);
@@ -97,7 +108,8 @@ TEST(BulletTest, ABlastHurtsEveryAcceptedBodyInItsRadiusOnceAndNothingBeyond) {
         bool heroHurt;
     };
     // The hero's own blast catches him too; the enemies' blasts never hurt enemies.
-    for (const Case& c : std::vector<Case>{{"GrenadeLauncherShell", true, true}, {"EnemyMortarShell", false, true}}) {
+    for (const Case& c :
+         std::vector<Case>{{"GrenadeLauncherShell", true, true}, {"EnemyMortarShell", false, true}}) {
         WeaponsArena arena;
         const glm::vec3 centre(10, 1, 10);
         Bullet& probe = arena.SpawnBullet(c.bullet, {0, 50, 0});
@@ -126,7 +138,8 @@ TEST(BulletTest, ABlastHurtsEveryAcceptedBodyInItsRadiusOnceAndNothingBeyond) {
         EXPECT_EQ(WeaponsArena::DamageTaken(bulky), expectEnemy) << c.bullet;
         EXPECT_EQ(WeaponsArena::DamageTaken(beyond), 0) << c.bullet;
         EXPECT_EQ(hero.hits, (c.heroHurt ? std::vector<int>{hit} : std::vector<int>{})) << c.bullet;
-        const auto hits = std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("hit", 0) == 0; });
+        const auto hits = std::count_if(log.begin(), log.end(),
+                                        [](const std::string& e) { return e.rfind("hit", 0) == 0; });
         EXPECT_EQ(hits, (c.enemiesHurt ? 3 : 0) + (c.heroHurt ? 1 : 0)) << c.bullet;
     }
 }
@@ -143,15 +156,19 @@ TEST(BulletTest, ABulletThatTouchesNothingEndsAfterItsLifetimeAndLeavesItsEffect
     bullet.Fire(&far.transform());
     arena.RunSeconds(lifetime - 0.05);
     ASSERT_TRUE(object);
-    const glm::vec3 last = object->transform().Position();
+    glm::vec3 last = object->transform().Position();
     EXPECT_GT(last.z, 10.0f);
-    arena.RunSeconds(0.1);
+    for (int i = 0; i < 30 && object; ++i) {
+        last = object->transform().Position();
+        arena.RunFrames(1);
+    }
     EXPECT_FALSE(object);
+    EXPECT_NEAR(arena.Engine().time().time, lifetime, 2.0 / 60.0);
     EXPECT_EQ(log, (std::vector<std::string>{"destroyed", "destroyed"}));
     Platform::GameObject* effect = arena.Engine().Find("HeroHitSparks");
     ASSERT_NE(effect, nullptr);
-    EXPECT_NEAR(effect->transform().Position().z, last.z, 0.5f);
-    arena.RunSeconds(2.5);  // the effect goes once it has played
+    EXPECT_NEAR(effect->transform().Position().z, last.z, 0.5f);  // one step of flight at most
+    arena.RunSeconds(2.5);                                        // the effect goes once it has played
     EXPECT_EQ(arena.Engine().Find("HeroHitSparks"), nullptr);
 }
 
@@ -176,10 +193,10 @@ TEST(BulletTest, EachFireTypeSetsItsOwnFlight) {
     EXPECT_NEAR(glm::length(velocity(lob)), std::sqrt(98.1f), 0.01f);
     EXPECT_NEAR(velocity(lob).x, velocity(lob).y, 1e-3f);
 
-    // Out of reach at a flat angle: a forward shot at the bullet's speed.
+    // No real launch speed at a flat angle (far below, close by): a forward shot at the bullet's speed.
     Bullet& flat = arena.SpawnBullet("CrossbowArrow", {20, 1, 0});
     flat.angle = 10;
-    flat.Fire(&place({20, 30, 2}));
+    flat.Fire(&place({20, -30, 2}));
     EXPECT_NEAR(glm::length(velocity(flat)), flat.speed, 1e-3f);
 
     // FORWARD flies along the bullet's facing, level.
@@ -195,7 +212,8 @@ TEST(BulletTest, EachFireTypeSetsItsOwnFlight) {
     glm::vec3 landed(0.0f);
     for (int i = 0; i < 300 && shell; ++i) {
         arena.RunFrames(1);
-        if (shell && shell->transform().Position().y <= 1.0f && shell->GetComponent<Platform::Rigidbody>()->Velocity().y < 0) {
+        if (shell && shell->transform().Position().y <= 1.0f &&
+            shell->GetComponent<Platform::Rigidbody>()->Velocity().y < 0) {
             landed = shell->transform().Position();
             break;
         }
@@ -241,9 +259,10 @@ TEST(BulletTest, ALobbedShotMarksItsLandingSpotFromTheShotUntilItLands) {
         WeaponsArena arena;
         HeroBody& hero = arena.AddHero({0, 1, 0});
         auto& enemy = arena.AddEnemy({0, 1, 9});
-        Platform::Transform& target = std::string(shell) == "EnemyMortarShell" ? hero.transform() : enemy.transform();
-        Bullet& bullet = arena.SpawnBullet(shell, std::string(shell) == "EnemyMortarShell" ? glm::vec3(0, 1, 9)
-                                                                                           : glm::vec3(0, 1, 0));
+        Platform::Transform& target =
+            std::string(shell) == "EnemyMortarShell" ? hero.transform() : enemy.transform();
+        Bullet& bullet = arena.SpawnBullet(
+            shell, std::string(shell) == "EnemyMortarShell" ? glm::vec3(0, 1, 9) : glm::vec3(0, 1, 0));
         bullet.transform().Translate({0, 0, std::string(shell) == "EnemyMortarShell" ? -1.0f : 1.0f});
         auto* preview = bullet.GetComponent<Weapons::PreviewTargetAreaParabolicBullet>();
         ASSERT_NE(preview, nullptr);

@@ -1,6 +1,7 @@
 // The firearm in play: its fire interval, its magazine and reloads, and what leaves the muzzle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ using WeaponsTest::WeaponsArena;
 class FirearmTest : public ::testing::Test {
 protected:
     void Listen(Firearm& firearm) {
-        firearm.OnShot.Subscribe([&] { timeline.push_back("shot " + std::to_string(firearm.NowCountBulletsInMagazine())); });
+        firearm.OnShot.Subscribe(
+            [&] { timeline.push_back("shot " + std::to_string(firearm.NowCountBulletsInMagazine())); });
         firearm.OnStartReloading.Subscribe([&] { timeline.push_back("reload"); });
     }
     WeaponsArena arena;
@@ -31,6 +33,8 @@ TEST_F(FirearmTest, ShotsAreNeverCloserThanTheFireIntervalEvenWhenItShrinksByAnU
     Firearm& rifle = arena.AddFirearm("Rifle", {0, 1, 0});
     auto& enemy = arena.AddEnemy({0, 1, 30});
     std::vector<double> shots;
+    // An instant reload clip: a full magazine must not be what spaces the shots here.
+    rifle.OnStartReloading.Subscribe([&] { rifle.ReloadingEnd(); });
     // The hero asks every frame and shoots as soon as the firearm allows.
     auto play = [&](double seconds) {
         const double until = arena.Engine().time().time + seconds;
@@ -58,7 +62,8 @@ TEST_F(FirearmTest, ShotsAreNeverCloserThanTheFireIntervalEvenWhenItShrinksByAnU
         EXPECT_GE(gap, interval - 1e-6) << "shot " << i;
         EXPECT_LE(gap, std::max<double>(startInterval, interval) + frame + 1e-6) << "shot " << i;
     }
-    EXPECT_GE(shots.size(), static_cast<std::size_t>(2.0 / (startInterval + frame) + 2.0 / (upgradedInterval + frame)));
+    EXPECT_GE(shots.size(),
+              static_cast<std::size_t>(2.0 / (startInterval + frame) + 2.0 / (upgradedInterval + frame)));
 
     // Paused, game time stands still and so does the firearm.
     rifle.Shot(&enemy.transform());
@@ -110,7 +115,8 @@ TEST_F(FirearmTest, TheLastBulletOfTheMagazineStartsAReloadThatOnlyTheReloadClip
 TEST_F(FirearmTest, AMagazineOfOneReloadsOnEveryShot) {
     auto asset = std::make_unique<Assets::FirearmAsset>();
     asset->key = "Pistol";
-    asset->bullet = arena.Engine().Content().Template("Bullets/PistolBullet")->GetComponent<Weapons::Bullet>();
+    asset->bullet =
+        arena.Engine().Content().Template("Bullets/PistolBullet")->GetComponent<Weapons::Bullet>();
     asset->upgradeData.bullets = Assets::WeaponUpgradeIntValue(1, 0, false, 1);
     asset->upgradeData.fireRate = Assets::WeaponUpgradeFloatValue(0.2f, 0, false, 0.2f);
     auto& firearm = arena.Engine().CreateObject("gun").AddComponent<Firearm>();
@@ -121,7 +127,8 @@ TEST_F(FirearmTest, AMagazineOfOneReloadsOnEveryShot) {
     auto& enemy = arena.AddEnemy({0, 1, 30});
     for (int i = 0; i < 3; ++i)
         firearm.Shot(&enemy.transform());
-    EXPECT_EQ(timeline, (std::vector<std::string>{"reload", "shot 1", "reload", "shot 1", "reload", "shot 1"}));
+    EXPECT_EQ(timeline,
+              (std::vector<std::string>{"reload", "shot 1", "reload", "shot 1", "reload", "shot 1"}));
 }
 
 TEST_F(FirearmTest, AFirearmWithoutReloadingRunsDryAndKeepsCountingBelowZero) {
@@ -140,7 +147,8 @@ TEST_F(FirearmTest, AParallelShotSendsOneBulletAtEverySpawnedEnemyForOneMagazine
     // A table that would triple serial damage: parallel bullets ignore it.
     auto asset = std::make_unique<Assets::FirearmAsset>();
     asset->key = "Shotgun";
-    asset->bullet = arena.Engine().Content().Template("Bullets/ShotgunBullet")->GetComponent<Weapons::Bullet>();
+    asset->bullet =
+        arena.Engine().Content().Template("Bullets/ShotgunBullet")->GetComponent<Weapons::Bullet>();
     asset->upgradeData.bullets = Assets::WeaponUpgradeIntValue(5, 0, false, 5);
     asset->upgradeData.power = Assets::WeaponUpgradeFloatValue(3.0f, 0, false, 3.0f);
     auto& shotgun = arena.Engine().CreateObject("gun").AddComponent<Firearm>();
@@ -149,7 +157,8 @@ TEST_F(FirearmTest, AParallelShotSendsOneBulletAtEverySpawnedEnemyForOneMagazine
     const int templateDamage = asset->Bullet()->damage;
 
     std::vector<Characters::Enemies::Enemy_Base*> enemies;
-    for (const glm::vec3 at : {glm::vec3(-6, 1, 5), glm::vec3(6, 1, 5), glm::vec3(0, 1, 8), glm::vec3(3, 1, -6)})
+    for (const glm::vec3 at :
+         {glm::vec3(-6, 1, 5), glm::vec3(6, 1, 5), glm::vec3(0, 1, 8), glm::vec3(3, 1, -6)})
         enemies.push_back(&arena.AddEnemy(at));
     // A spawned enemy that is already gone is skipped.
     auto& gone = arena.AddEnemy({0, 1, -8});
@@ -176,8 +185,11 @@ TEST_F(FirearmTest, ASerialBulletIsScaledByThePowerOfItsFirearmAndTruncated) {
         bool owned;
         int expected;
     };
-    for (const Case& c : std::vector<Case>{{1.5f, 12, true, 18}, {1.55f, 12, true, 18}, {1.0f, 12, true, 12},
-                                           {1.5f, 12, false, 12}, {0.99f, 10, true, 9}}) {
+    for (const Case& c : std::vector<Case>{{1.5f, 12, true, 18},
+                                           {1.55f, 12, true, 18},
+                                           {1.0f, 12, true, 12},
+                                           {1.5f, 12, false, 12},
+                                           {0.99f, 10, true, 9}}) {
         auto asset = std::make_unique<Assets::FirearmAsset>();
         asset->upgradeData.power = Assets::WeaponUpgradeFloatValue(c.power, 0, false, c.power);
         auto& firearm = arena.Engine().CreateObject("gun").AddComponent<Firearm>();

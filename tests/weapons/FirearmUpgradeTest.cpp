@@ -153,7 +153,8 @@ TEST(FirearmUpgradeTest, TheDefaultFirearmIsMovedToTheFrontOfTheCatalogue) {
 
 TEST(FirearmUpgradeTest, TheShippedCatalogueOffersThePistolFirstThenTheShotgunAndTheRifle) {
     WeaponsTest::WeaponsArena arena;
-    auto* collection = arena.Engine().Content().GetAsset<Assets::FirearmsAssetsCollections>("FirearmsAssetsCollections");
+    auto* collection =
+        arena.Engine().Content().GetAsset<Assets::FirearmsAssetsCollections>("FirearmsAssetsCollections");
     ASSERT_NE(collection, nullptr);
     std::vector<std::string> keys;
     for (const auto& f : collection->AllFirearms()) {

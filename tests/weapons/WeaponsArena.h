@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "mechanics/HealthSystem.h"
 #include "mechanics/IHitBody.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
@@ -53,7 +54,8 @@ public:
 
     /// An enemy body (capsule of radius 0.5, `health` points, no defence) standing at `position`;
     /// `spawned` adds it to the generator's list of spawned enemies.
-    Characters::Enemies::Enemy_Base& AddEnemy(const glm::vec3& position, int health = 1000, bool spawned = true);
+    Characters::Enemies::Enemy_Base& AddEnemy(const glm::vec3& position, int health = 1000,
+                                              bool spawned = true);
     /// The hero's body: a capsule with the hero controller and a recording body.
     HeroBody& AddHero(const glm::vec3& position);
     /// A solid box with no body.

@@ -26,6 +26,14 @@ void TalentsManager::OnDestroy() {
         instance = nullptr;
 }
 
+float TalentsManager::GetBoostedTalentValue(float baseValue, BuffType) const {
+    return baseValue;
+}
+
+bool TalentsManager::IsHasTalent(BuffType) const {
+    return false;
+}
+
 GA_REGISTER_COMPONENT(TalentsManager)
 
 }  // namespace Boosters::Talents

@@ -9,7 +9,6 @@ void DiskFollow::Describe(Platform::TypeBuilder<DiskFollow>& t) {
 
 void DiskFollow::SetTarget(Platform::GameObject* value) {
     target = value;
-    Follow();
 }
 
 void DiskFollow::Follow() {

@@ -20,17 +20,20 @@ public:
     GameObject* FindTemplate(std::string_view name, const std::string& path) override {
         std::string err;
         GameObject* t = library.Template(name, err);
-        if (t == nullptr) Error(path, err);
+        if (t == nullptr)
+            Error(path, err);
         return t;
     }
     DataAsset* FindAsset(std::string_view name, const std::string& path) override {
         std::string err;
         DataAsset* a = library.Asset(name, err);
-        if (a == nullptr) Error(path, err);
+        if (a == nullptr)
+            Error(path, err);
         return a;
     }
     void Error(const std::string& path, const std::string& message) override {
-        if (error.empty()) error = file + ": " + path + ": " + message;
+        if (error.empty())
+            error = file + ": " + path + ": " + message;
     }
 
     bool Failed() const { return !error.empty(); }
@@ -41,12 +44,12 @@ public:
             Error(path, "expected an object, found " + Detail::JsonKind(j));
             return nullptr;
         }
-        static const char* known[] = {"name",  "id",         "tag",       "layer",    "active",
-                                      "position", "rotation", "scale",    "template", "components",
-                                      "overrides", "children"};
+        static const char* known[] = {"name",     "id",    "tag",      "layer",      "active",    "position",
+                                      "rotation", "scale", "template", "components", "overrides", "children"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
+            for (const char* k : known)
+                ok = ok || it.key() == k;
             if (!ok) {
                 Error(path + "." + it.key(), "unknown object property");
                 return nullptr;
@@ -60,17 +63,22 @@ public:
                 return nullptr;
             }
             GameObject* proto = FindTemplate(t->get<std::string>(), path + ".template");
-            if (proto == nullptr) return nullptr;
+            if (proto == nullptr)
+                return nullptr;
             go = engine.CopyObjectTree(*proto);
         } else {
             go = std::make_unique<GameObject>(engine, "GameObject");
         }
-        if (!ReadString(j, "name", path, [&](std::string v) { go->SetName(std::move(v)); })) return nullptr;
-        if (!ReadString(j, "tag", path, [&](std::string v) { go->SetTag(std::move(v)); })) return nullptr;
+        if (!ReadString(j, "name", path, [&](std::string v) { go->SetName(std::move(v)); }))
+            return nullptr;
+        if (!ReadString(j, "tag", path, [&](std::string v) { go->SetTag(std::move(v)); }))
+            return nullptr;
         if (auto l = j.find("layer"); l != j.end()) {
             int layer = -1;
-            if (l->is_number_integer()) layer = l->get<int>();
-            else if (l->is_string()) layer = library.LayerFromName(l->get<std::string>());
+            if (l->is_number_integer())
+                layer = l->get<int>();
+            else if (l->is_string())
+                layer = library.LayerFromName(l->get<std::string>());
             if (layer < 0 || layer > 31) {
                 Error(path + ".layer", "unknown layer " + l->dump());
                 return nullptr;
@@ -88,15 +96,18 @@ public:
         glm::vec3 v;
         glm::quat q;
         if (auto p = j.find("position"); p != j.end()) {
-            if (!FieldCodec<glm::vec3>::Load(*p, v, *this, path + ".position")) return nullptr;
+            if (!FieldCodec<glm::vec3>::Load(*p, v, *this, path + ".position"))
+                return nullptr;
             t.SetLocalPosition(v);
         }
         if (auto r = j.find("rotation"); r != j.end()) {
-            if (!FieldCodec<glm::quat>::Load(*r, q, *this, path + ".rotation")) return nullptr;
+            if (!FieldCodec<glm::quat>::Load(*r, q, *this, path + ".rotation"))
+                return nullptr;
             t.SetLocalRotation(q);
         }
         if (auto s = j.find("scale"); s != j.end()) {
-            if (!FieldCodec<glm::vec3>::Load(*s, v, *this, path + ".scale")) return nullptr;
+            if (!FieldCodec<glm::vec3>::Load(*s, v, *this, path + ".scale"))
+                return nullptr;
             t.SetLocalScale(v);
         }
         if (auto id = j.find("id"); id != j.end()) {
@@ -124,7 +135,8 @@ public:
             for (auto it = ov->begin(); it != ov->end(); ++it) {
                 Component* target = nullptr;
                 for (const auto& c : go->Components())
-                    if (Detail::ComponentIsA(c.get(), it.key())) target = c.get();
+                    if (Detail::ComponentIsA(c.get(), it.key()))
+                        target = c.get();
                 if (target == nullptr) {
                     Error(path + ".overrides." + it.key(), "the object has no component of this kind");
                     return nullptr;
@@ -139,7 +151,8 @@ public:
             }
             for (std::size_t i = 0; i < ch->size(); ++i) {
                 auto child = BuildTree((*ch)[i], path + ".children[" + std::to_string(i) + "]");
-                if (!child) return nullptr;
+                if (!child)
+                    return nullptr;
                 engine.AdoptChild(*go, std::move(child));
             }
         }
@@ -153,7 +166,8 @@ public:
                 Error(p.path, "expected an object of fields");
                 return false;
             }
-            if (!Detail::LoadRecordFields(*p.type, p.owner, *p.fields, *this, p.path)) return false;
+            if (!Detail::LoadRecordFields(*p.type, p.owner, *p.fields, *this, p.path))
+                return false;
         }
         pending.clear();
         return true;
@@ -175,7 +189,8 @@ private:
     template <typename F>
     bool ReadString(const nlohmann::json& j, const char* key, const std::string& path, F&& set) {
         auto it = j.find(key);
-        if (it == j.end()) return true;
+        if (it == j.end())
+            return true;
         if (!it->is_string()) {
             Error(path + "." + key, "expected a string");
             return false;
@@ -217,7 +232,8 @@ private:
             }
             made->SetEnabled(e->get<bool>());
         }
-        if (auto f = c.find("fields"); f != c.end()) pending.push_back({made, type, &*f, path + ".fields"});
+        if (auto f = c.find("fields"); f != c.end())
+            pending.push_back({made, type, &*f, path + ".fields"});
         return true;
     }
 
@@ -249,22 +265,26 @@ void ContentLibrary::ReloadProject() {
     project = *p;
     if (auto s = project.find("scenes"); s != project.end() && s->is_array()) {
         for (const auto& name : *s)
-            if (name.is_string()) sceneNames.push_back(name.get<std::string>());
+            if (name.is_string())
+                sceneNames.push_back(name.get<std::string>());
     }
     if (auto l = project.find("layers"); l != project.end() && l->is_object()) {
         for (auto it = l->begin(); it != l->end(); ++it)
-            if (it->is_number_integer()) layers[it.key()] = it->get<int>();
+            if (it->is_number_integer())
+                layers[it.key()] = it->get<int>();
     }
 }
 
 std::string ContentLibrary::SceneName(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) return {};
+    if (buildIndex < 0 || buildIndex >= SceneCount())
+        return {};
     return sceneNames[static_cast<std::size_t>(buildIndex)];
 }
 
 int ContentLibrary::SceneIndex(std::string_view name) const {
     for (std::size_t i = 0; i < sceneNames.size(); ++i)
-        if (sceneNames[i] == name) return static_cast<int>(i);
+        if (sceneNames[i] == name)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -275,21 +295,26 @@ int ContentLibrary::LayerFromName(std::string_view name) const {
 
 std::string ContentLibrary::LayerName(int layer) const {
     for (const auto& [name, number] : layers)
-        if (number == layer) return name;
+        if (number == layer)
+            return name;
     return {};
 }
 
-void ContentLibrary::AddFile(std::string relativePath, std::string text) { memoryFiles[std::move(relativePath)] = std::move(text); }
+void ContentLibrary::AddFile(std::string relativePath, std::string text) {
+    memoryFiles[std::move(relativePath)] = std::move(text);
+}
 
 std::optional<std::string> ContentLibrary::ReadText(std::string_view relativePath) {
     const std::string key(relativePath);
-    if (auto it = memoryFiles.find(key); it != memoryFiles.end()) return it->second;
+    if (auto it = memoryFiles.find(key); it != memoryFiles.end())
+        return it->second;
     if (key.find("..") != std::string::npos) {
         Log::Error("content path '{}' leaves the content folder; refused", key);
         return std::nullopt;
     }
     std::ifstream in(directory + "/" + key, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -317,7 +342,8 @@ std::unique_ptr<Scene> ContentLibrary::BuildScene(int buildIndex, std::string& e
     }
     const std::string file = "scenes/" + name + ".json";
     auto j = ReadJson(file, error);
-    if (!j) return nullptr;
+    if (!j)
+        return nullptr;
     ContentLoader loader(*this, "content/" + file);
     auto scene = std::make_unique<Scene>(name, buildIndex);
     if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -328,10 +354,12 @@ std::unique_ptr<Scene> ContentLibrary::BuildScene(int buildIndex, std::string& e
     const auto& objects = (*j)["objects"];
     for (std::size_t i = 0; i < objects.size(); ++i) {
         auto go = loader.BuildTree(objects[i], "$.objects[" + std::to_string(i) + "]");
-        if (!go) break;
+        if (!go)
+            break;
         roots.push_back(std::move(go));
     }
-    if (!loader.Failed()) loader.LoadFields();
+    if (!loader.Failed())
+        loader.LoadFields();
     if (loader.Failed()) {
         error = loader.ErrorText();
         return nullptr;  // roots die here, never awoken
@@ -340,11 +368,12 @@ std::unique_ptr<Scene> ContentLibrary::BuildScene(int buildIndex, std::string& e
     return scene;
 }
 
-std::unique_ptr<GameObject> ContentLibrary::BuildObject(const nlohmann::json& object, const std::string& fileName,
-                                                        std::string& error) {
+std::unique_ptr<GameObject> ContentLibrary::BuildObject(const nlohmann::json& object,
+                                                        const std::string& fileName, std::string& error) {
     ContentLoader loader(*this, fileName);
     auto go = loader.BuildTree(object, "$");
-    if (!loader.Failed()) loader.LoadFields();
+    if (!loader.Failed())
+        loader.LoadFields();
     if (loader.Failed()) {
         error = loader.ErrorText();
         return nullptr;
@@ -355,16 +384,19 @@ std::unique_ptr<GameObject> ContentLibrary::BuildObject(const nlohmann::json& ob
 GameObject* ContentLibrary::Template(std::string_view name) {
     std::string error;
     GameObject* t = Template(name, error);
-    if (t == nullptr) Log::Error("{}", error);
+    if (t == nullptr)
+        Log::Error("{}", error);
     return t;
 }
 
 GameObject* ContentLibrary::Template(std::string_view name, std::string& error) {
     const std::string key(name);
-    if (auto it = templates.find(key); it != templates.end()) return it->second;
+    if (auto it = templates.find(key); it != templates.end())
+        return it->second;
     const std::string file = "templates/" + key + ".json";
     auto j = ReadJson(file, error);
-    if (!j) return nullptr;
+    if (!j)
+        return nullptr;
     ContentLoader loader(*this, "content/" + file);
     auto go = loader.BuildTree(*j, "$");
     if (!go) {
@@ -387,16 +419,19 @@ GameObject* ContentLibrary::Template(std::string_view name, std::string& error) 
 DataAsset* ContentLibrary::Asset(std::string_view name) {
     std::string error;
     DataAsset* a = Asset(name, error);
-    if (a == nullptr) Log::Error("{}", error);
+    if (a == nullptr)
+        Log::Error("{}", error);
     return a;
 }
 
 DataAsset* ContentLibrary::Asset(std::string_view name, std::string& error) {
     const std::string key(name);
-    if (auto it = assets.find(key); it != assets.end()) return it->second.get();
+    if (auto it = assets.find(key); it != assets.end())
+        return it->second.get();
     const std::string file = "assets/" + key + ".json";
     auto j = ReadJson(file, error);
-    if (!j) return nullptr;
+    if (!j)
+        return nullptr;
     const std::string where = "content/" + file;
     if (!j->is_object() || !j->contains("type") || !(*j)["type"].is_string()) {
         error = where + ": $.type: an asset needs a \"type\"";

@@ -65,7 +65,8 @@ public:
     T* GetAsset(std::string_view name) {
         DataAsset* a = Asset(name);
         auto* t = dynamic_cast<T*>(a);
-        if (a != nullptr && t == nullptr) Log::Error("asset '{}' is a {}, not the kind asked for", name, a->Type().Name());
+        if (a != nullptr && t == nullptr)
+            Log::Error("asset '{}' is a {}, not the kind asked for", name, a->Type().Name());
         return t;
     }
 

@@ -103,10 +103,10 @@ private:
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool enableCalled = false;   // OnEnable ran and OnDisable has not yet
+    bool enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool destroyRequested = false;
-    bool destroyed = false;      // OnDestroy ran
-    int updateIndex = -1;        // slot in the engine's per-frame list
+    bool destroyed = false;  // OnDestroy ran
+    int updateIndex = -1;    // slot in the engine's per-frame list
 };
 
 }  // namespace Platform

@@ -38,7 +38,8 @@ struct Engine::StagedScene {
 
 // ---------------------------------------------------------------------------------------------------
 Engine::Engine(EngineSettings s) : settings(std::move(s)), rng(settings.seed) {
-    if (settings.contentDir.empty()) settings.contentDir = GUNARENA_CONTENT_DIR;
+    if (settings.contentDir.empty())
+        settings.contentDir = GUNARENA_CONTENT_DIR;
     previousCurrent = currentEngine;
     currentEngine = this;
     pinnedScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -52,12 +53,14 @@ Engine::~Engine() {
     currentEngine = this;
     // Tear down scenes with their callbacks so components can unsubscribe from each other.
     for (auto* scene : {activeScene.get(), pinnedScene.get()}) {
-        while (!scene->roots.empty()) DestroyImmediate(*scene->roots.back());
+        while (!scene->roots.empty())
+            DestroyImmediate(*scene->roots.back());
     }
     staged.clear();
     loads.clear();
     for (auto& r : routines)
-        if (r->owner != nullptr) FinishRoutine(*r);
+        if (r->owner != nullptr)
+            FinishRoutine(*r);
     routines.clear();
     templateScene.reset();
     content.reset();
@@ -69,9 +72,13 @@ Engine& Engine::Current() {
     assert(currentEngine != nullptr && "no engine exists");
     return *currentEngine;
 }
-Engine* Engine::CurrentOrNull() { return currentEngine; }
+Engine* Engine::CurrentOrNull() {
+    return currentEngine;
+}
 
-ContentLibrary& Engine::Content() { return *content; }
+ContentLibrary& Engine::Content() {
+    return *content;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systemsByType[type] = system.get();
@@ -89,32 +96,40 @@ void Engine::Step() {
 
     const std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if ((updateHooks[i] & TypeInfo::UpdateHook) == 0) continue;
+        if ((updateHooks[i] & TypeInfo::UpdateHook) == 0)
+            continue;
         Component* c = updateList[i];
-        if (c != nullptr && c->started && c->enableCalled) c->Update();
+        if (c != nullptr && c->started && c->enableCalled)
+            c->Update();
     }
     RunDelayedCalls();
     RunRoutines();
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterUpdate();
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->AfterUpdate();
     const std::size_t lateCount = updateList.size();
     for (std::size_t i = 0; i < lateCount; ++i) {
-        if ((updateHooks[i] & TypeInfo::LateUpdateHook) == 0) continue;
+        if ((updateHooks[i] & TypeInfo::LateUpdateHook) == 0)
+            continue;
         Component* c = updateList[i];
-        if (c != nullptr && c->started && c->enableCalled) c->LateUpdate();
+        if (c != nullptr && c->started && c->enableCalled)
+            c->LateUpdate();
     }
-    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->LateStep();
+    for (std::size_t i = 0; i < systems.size(); ++i)
+        systems[i]->LateStep();
     RunDestruction();
     AdvanceSceneLoads();
     CompactUpdateList();
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) Step();
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
+        if (done())
+            return true;
         Step();
     }
     return done();
@@ -137,13 +152,16 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::RunStarts() {
-    if (pendingStart.empty()) return;
+    if (pendingStart.empty())
+        return;
     std::vector<Ref<Component>> batch;
     batch.swap(pendingStart);
     for (auto& ref : batch) {
         Component* c = ref.Get();
-        if (c == nullptr || c->started || c->destroyed) continue;
-        if (!c->enableCalled) continue;  // will be queued again when enabled
+        if (c == nullptr || c->started || c->destroyed)
+            continue;
+        if (!c->enableCalled)
+            continue;  // will be queued again when enabled
         c->started = true;
         c->Start();
     }
@@ -151,7 +169,8 @@ void Engine::RunStarts() {
 
 void Engine::RunFixedSteps() {
     const double step = clock.fixedDeltaTime;
-    if (step <= 0) return;
+    if (step <= 0)
+        return;
     // A frame may hold several steps after a hitch; the epsilon keeps 1/60 frames at one step each.
     int guard = 0;
     while (clock.fixedTime + step <= clock.time + 1e-7 && guard++ < 8) {
@@ -159,14 +178,18 @@ void Engine::RunFixedSteps() {
         clock.inFixedStep = true;
         const std::size_t count = updateList.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if ((updateHooks[i] & TypeInfo::FixedUpdateHook) == 0) continue;
+            if ((updateHooks[i] & TypeInfo::FixedUpdateHook) == 0)
+                continue;
             Component* c = updateList[i];
-            if (c != nullptr && c->started && c->enableCalled) c->FixedUpdate();
+            if (c != nullptr && c->started && c->enableCalled)
+                c->FixedUpdate();
         }
-        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(static_cast<float>(step));
+        for (std::size_t i = 0; i < systems.size(); ++i)
+            systems[i]->FixedStep(static_cast<float>(step));
         clock.inFixedStep = false;
     }
-    if (clock.fixedTime + step <= clock.time) clock.fixedTime = clock.time;  // drop what a long hitch left
+    if (clock.fixedTime + step <= clock.time)
+        clock.fixedTime = clock.time;  // drop what a long hitch left
 }
 
 // ---- objects --------------------------------------------------------------------------------------
@@ -190,15 +213,18 @@ void Engine::AddLiveTree(std::unique_ptr<GameObject> root, Scene* scene, GameObj
         target->roots.push_back(std::move(root));
     }
     const bool parentLive = parent == nullptr || parent->live;
-    if (parentLive && ref.scene != templateScene.get()) Awaken(ref);
+    if (parentLive && ref.scene != templateScene.get())
+        Awaken(ref);
 }
 
 void Engine::Awaken(GameObject& go) {
     go.live = true;
     go.activeInHierarchy = go.activeSelf && (go.parent == nullptr || go.parent->activeInHierarchy);
     // Index loop: Awake may add components.
-    for (std::size_t i = 0; i < go.components.size(); ++i) ComponentAttached(*go.components[i]);
-    for (std::size_t i = 0; i < go.children.size(); ++i) Awaken(*go.children[i]);
+    for (std::size_t i = 0; i < go.components.size(); ++i)
+        ComponentAttached(*go.components[i]);
+    for (std::size_t i = 0; i < go.children.size(); ++i)
+        Awaken(*go.children[i]);
 }
 
 void Engine::ComponentAttached(Component& c) {
@@ -207,17 +233,20 @@ void Engine::ComponentAttached(Component& c) {
         updateList.push_back(&c);
         updateHooks.push_back(static_cast<std::uint8_t>(c.Type().hooks));
     }
-    if (!c.owner->activeInHierarchy || c.destroyRequested) return;
+    if (!c.owner->activeInHierarchy || c.destroyRequested)
+        return;
     if (!c.awoken) {
         c.awoken = true;
         c.Awake();
     }
-    if (c.enabled && !c.enableCalled && !c.destroyRequested && c.owner->activeInHierarchy) CallEnable(c);
+    if (c.enabled && !c.enableCalled && !c.destroyRequested && c.owner->activeInHierarchy)
+        CallEnable(c);
 }
 
 void Engine::CallEnable(Component& c) {
     c.enableCalled = true;
-    if (!c.started) pendingStart.push_back(Ref<Component>(&c));
+    if (!c.started)
+        pendingStart.push_back(Ref<Component>(&c));
     c.OnEnable();
 }
 
@@ -228,46 +257,55 @@ void Engine::CallDisable(Component& c) {
 }
 
 void Engine::SetEnabledInternal(Component& c, bool value) {
-    if (c.enabled == value) return;
+    if (c.enabled == value)
+        return;
     c.enabled = value;
-    if (!c.owner->live || !c.owner->activeInHierarchy || c.destroyed) return;
+    if (!c.owner->live || !c.owner->activeInHierarchy || c.destroyed)
+        return;
     if (value) {
         if (!c.awoken) {
             c.awoken = true;
             c.Awake();
         }
-        if (!c.enableCalled && c.enabled) CallEnable(c);
+        if (!c.enableCalled && c.enabled)
+            CallEnable(c);
     } else if (c.enableCalled) {
         CallDisable(c);
     }
 }
 
 void Engine::SetActiveInternal(GameObject& go, bool value) {
-    if (go.activeSelf == value) return;
+    if (go.activeSelf == value)
+        return;
     go.activeSelf = value;
-    if (!go.live) return;
+    if (!go.live)
+        return;
     ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
 }
 
 void Engine::ApplyActive(GameObject& o, bool ancestorsActive) {
     // Fires enable/disable where the effective state flips, parents before children.
     const bool now = ancestorsActive && o.activeSelf && !o.destroyRequested;
-    if (now == o.activeInHierarchy) return;
+    if (now == o.activeInHierarchy)
+        return;
     o.activeInHierarchy = now;
     for (std::size_t i = 0; i < o.components.size(); ++i) {
         Component& c = *o.components[i];
-        if (c.destroyed) continue;
+        if (c.destroyed)
+            continue;
         if (now) {
             if (!c.awoken) {
                 c.awoken = true;
                 c.Awake();
             }
-            if (c.enabled && !c.enableCalled && o.activeInHierarchy) CallEnable(c);
+            if (c.enabled && !c.enableCalled && o.activeInHierarchy)
+                CallEnable(c);
         } else if (c.enableCalled) {
             CallDisable(c);
         }
     }
-    for (std::size_t i = 0; i < o.children.size(); ++i) ApplyActive(*o.children[i], o.activeInHierarchy);
+    for (std::size_t i = 0; i < o.children.size(); ++i)
+        ApplyActive(*o.children[i], o.activeInHierarchy);
 }
 
 void Engine::Reparent(GameObject& go, GameObject* newParent) {
@@ -282,9 +320,12 @@ void Engine::Reparent(GameObject& go, GameObject* newParent) {
         }
     };
     Scene* oldScene = go.GetScene();
-    if (go.parent != nullptr) take(go.parent->children);
-    else if (go.scene != nullptr) take(go.scene->roots);
-    if (!owned) return;
+    if (go.parent != nullptr)
+        take(go.parent->children);
+    else if (go.scene != nullptr)
+        take(go.scene->roots);
+    if (!owned)
+        return;
     if (newParent != nullptr) {
         go.parent = newParent;
         go.scene = nullptr;
@@ -294,7 +335,8 @@ void Engine::Reparent(GameObject& go, GameObject* newParent) {
         go.scene = oldScene ? oldScene : activeScene.get();
         go.scene->roots.push_back(std::move(owned));
     }
-    if (go.live) ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
+    if (go.live)
+        ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
 }
 
 namespace {
@@ -320,19 +362,22 @@ std::unique_ptr<GameObject> CopyStructure(Engine& engine, const GameObject& src,
     copy->SetTag(src.Tag());
     copy->SetLayer(src.Layer());
     copy->SetActive(src.ActiveSelf());  // not live yet: only the flag
-    copy->transform().SetLocalPositionAndRotation(src.transform().LocalPosition(), src.transform().LocalRotation());
+    copy->transform().SetLocalPositionAndRotation(src.transform().LocalPosition(),
+                                                  src.transform().LocalRotation());
     copy->transform().SetLocalScale(src.transform().LocalScale());
     map.objects[&src] = copy.get();
     for (const auto& c : src.Components()) {
-        if (c->IsBeingDestroyed()) continue;
+        if (c->IsBeingDestroyed())
+            continue;
         const TypeInfo& type = c->Type();
         if (!type.create) {
-            Log::Error("cannot copy component {} of '{}': its kind is not registered as creatable", type.Name(),
-                       src.Name());
+            Log::Error("cannot copy component {} of '{}': its kind is not registered as creatable",
+                       type.Name(), src.Name());
             continue;
         }
         Component* made = copy->AddComponent(type);
-        if (made == nullptr) continue;
+        if (made == nullptr)
+            continue;
         made->SetEnabled(c->Enabled());
         map.components[c.get()] = made;
         map.pairs.emplace_back(c.get(), made);
@@ -362,7 +407,8 @@ std::unique_ptr<GameObject> Engine::CopyObjectTree(const GameObject& original) {
     TreeCopy map;
     auto copy = CopyTree(*this, original, map);
     for (const auto& [src, dst] : map.pairs) {
-        for (const FieldInfo* f : src->Type().AllFields()) f->copy(src, dst, map);
+        for (const FieldInfo* f : src->Type().AllFields())
+            f->copy(src, dst, map);
     }
     return copy;
 }
@@ -374,8 +420,8 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     return ref;
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                GameObject* parent) {
+GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, GameObject* parent) {
     auto copy = CopyObjectTree(original);
     GameObject& ref = *copy;
     if (parent != nullptr) {
@@ -391,28 +437,35 @@ GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 
 void Engine::MarkDestroy(GameObject& go) {
     go.destroyRequested = true;
-    for (auto& child : go.children) MarkDestroy(*child);
+    for (auto& child : go.children)
+        MarkDestroy(*child);
 }
 
 void Engine::Destroy(GameObject& object, float delaySeconds) {
-    if (object.destroyRequested) return;
-    if (delaySeconds <= 0) MarkDestroy(object);
+    if (object.destroyRequested)
+        return;
+    if (delaySeconds <= 0)
+        MarkDestroy(object);
     pendingDestroy.push_back({Ref<GameObject>(&object), {}, clock.time + std::max(0.0f, delaySeconds)});
 }
 
 void Engine::Destroy(Component& component) {
-    if (component.destroyRequested) return;
+    if (component.destroyRequested)
+        return;
     component.destroyRequested = true;
     pendingDestroy.push_back({{}, Ref<Component>(&component), clock.time});
 }
 
 void Engine::DestroyComponentNow(Component& c) {
-    if (c.destroyed) return;
-    if (c.enableCalled) CallDisable(c);
+    if (c.destroyed)
+        return;
+    if (c.enableCalled)
+        CallDisable(c);
     StopAllRoutines(c);
     CancelInvoke(c, {});
     c.destroyed = true;
-    if (c.awoken) c.OnDestroy();
+    if (c.awoken)
+        c.OnDestroy();
     if (c.updateIndex >= 0) {
         updateList[static_cast<std::size_t>(c.updateIndex)] = nullptr;
         updateHooks[static_cast<std::size_t>(c.updateIndex)] = 0;
@@ -424,8 +477,10 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyTree(GameObject& go) {
     go.destroyRequested = true;
     go.tornDown = true;
-    for (std::size_t i = 0; i < go.components.size(); ++i) DestroyComponentNow(*go.components[i]);
-    for (std::size_t i = 0; i < go.children.size(); ++i) DestroyTree(*go.children[i]);
+    for (std::size_t i = 0; i < go.components.size(); ++i)
+        DestroyComponentNow(*go.components[i]);
+    for (std::size_t i = 0; i < go.children.size(); ++i)
+        DestroyTree(*go.children[i]);
     go.activeInHierarchy = false;
 }
 
@@ -451,11 +506,14 @@ void Engine::RunDestruction() {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
         for (auto& p : pendingDestroy) {
-            if (p.due <= clock.time) due.push_back(std::move(p));
-            else later.push_back(std::move(p));
+            if (p.due <= clock.time)
+                due.push_back(std::move(p));
+            else
+                later.push_back(std::move(p));
         }
         pendingDestroy = std::move(later);
-        if (due.empty()) break;
+        if (due.empty())
+            break;
 
         std::vector<GameObject*> roots;
         for (auto& p : due) {
@@ -466,7 +524,8 @@ void Engine::RunDestruction() {
                 DestroyComponentNow(*c);
             }
         }
-        for (GameObject* go : roots) DestroyTree(*go);
+        for (GameObject* go : roots)
+            DestroyTree(*go);
         // Remove the destroyed objects from their containers in one pass per container, so that
         // destroying many siblings in a frame stays linear.
         std::vector<std::vector<std::unique_ptr<GameObject>>*> containers;
@@ -474,10 +533,13 @@ void Engine::RunDestruction() {
             // Skip objects whose ancestor is also going: deleting the ancestor deletes them.
             bool ancestorGoing = false;
             for (GameObject* p = go->parent; p != nullptr; p = p->parent)
-                if (p->tornDown) ancestorGoing = true;
-            if (ancestorGoing) continue;
+                if (p->tornDown)
+                    ancestorGoing = true;
+            if (ancestorGoing)
+                continue;
             auto* list = go->parent ? &go->parent->children : &go->scene->roots;
-            if (std::find(containers.begin(), containers.end(), list) == containers.end()) containers.push_back(list);
+            if (std::find(containers.begin(), containers.end(), list) == containers.end())
+                containers.push_back(list);
         }
         for (auto* list : containers) {
             std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->tornDown; });
@@ -495,11 +557,13 @@ void Engine::RunDestruction() {
 void Engine::CompactUpdateList() {
     // Removed entries cost the loops one byte each, so compacting waits until a quarter are gone:
     // a game that destroys bullets every frame would otherwise rewrite the whole list every frame.
-    if (removedInUpdateList * 4 < updateList.size()) return;
+    if (removedInUpdateList * 4 < updateList.size())
+        return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < updateList.size(); ++i) {
         Component* c = updateList[i];
-        if (c == nullptr) continue;
+        if (c == nullptr)
+            continue;
         c->updateIndex = static_cast<int>(out);
         updateHooks[out] = updateHooks[i];
         updateList[out++] = c;
@@ -511,8 +575,10 @@ void Engine::CompactUpdateList() {
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent != nullptr) root = root->parent;
-    if (root->scene == pinnedScene.get() || root->scene == nullptr) return;
+    while (root->parent != nullptr)
+        root = root->parent;
+    if (root->scene == pinnedScene.get() || root->scene == nullptr)
+        return;
     auto& list = root->scene->roots;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == root) {
@@ -532,9 +598,11 @@ GameObject* Engine::Find(std::string_view nameOrPath) {
     if (slash != std::string_view::npos) {
         for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
             for (auto& root : scene->roots) {
-                if (root->Name() != head || !root->ActiveInHierarchy()) continue;
+                if (root->Name() != head || !root->ActiveInHierarchy())
+                    continue;
                 if (Transform* t = root->transform().Find(nameOrPath.substr(slash + 1))) {
-                    if (t->gameObject().ActiveInHierarchy()) return &t->gameObject();
+                    if (t->gameObject().ActiveInHierarchy())
+                        return &t->gameObject();
                 }
             }
         }
@@ -552,21 +620,28 @@ GameObject* Engine::Find(std::string_view nameOrPath) {
 
 void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
     std::function<bool(GameObject&)> walk = [&](GameObject& go) {
-        if (go.destroyRequested) return true;
-        if (!includeInactive && !go.activeInHierarchy) return true;
-        if (!visit(go)) return false;
+        if (go.destroyRequested)
+            return true;
+        if (!includeInactive && !go.activeInHierarchy)
+            return true;
+        if (!visit(go))
+            return false;
         for (std::size_t i = 0; i < go.children.size(); ++i)
-            if (!walk(*go.children[i])) return false;
+            if (!walk(*go.children[i]))
+                return false;
         return true;
     };
     for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
         for (std::size_t i = 0; i < scene->roots.size(); ++i)
-            if (!walk(*scene->roots[i])) return;
+            if (!walk(*scene->roots[i]))
+                return;
     }
 }
 
 // ---- scenes ---------------------------------------------------------------------------------------
-int Engine::SceneCountInBuild() const { return content->SceneCount(); }
+int Engine::SceneCountInBuild() const {
+    return content->SceneCount();
+}
 
 Scene& Engine::NewScene(std::string name) {
     auto scene = std::make_unique<Scene>(std::move(name), -1);
@@ -579,7 +654,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex = buildIndex;
     if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) {
-        Log::Error("scene {} is not in the build list ({} scenes); nothing loaded", buildIndex, SceneCountInBuild());
+        Log::Error("scene {} is not in the build list ({} scenes); nothing loaded", buildIndex,
+                   SceneCountInBuild());
         op->failed = true;
         op->isDone = true;
         op->progress = 1;
@@ -647,14 +723,17 @@ void Engine::AdvanceSceneLoads() {
     keep.insert(keep.end(), loads.begin(), loads.end());  // requests made while we worked
     loads = std::move(keep);
     // Raised once the list is settled: a listener may start the next load.
-    if (activated) OnSceneLoaded.Raise(*activeScene);
+    if (activated)
+        OnSceneLoaded.Raise(*activeScene);
 }
 
 void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
-    for (auto& system : systems) system->BeforeSceneUnload(*activeScene);
+    for (auto& system : systems)
+        system->BeforeSceneUnload(*activeScene);
     // Unload: callbacks for everything, then delete.
     auto& old = activeScene->roots;
-    for (std::size_t i = 0; i < old.size(); ++i) DestroyTree(*old[i]);
+    for (std::size_t i = 0; i < old.size(); ++i)
+        DestroyTree(*old[i]);
     old.clear();
     activeScene = std::move(scene);
     std::vector<GameObject*> roots;
@@ -663,7 +742,8 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
         r->parent = nullptr;
         roots.push_back(r.get());
     }
-    for (GameObject* r : roots) Awaken(*r);
+    for (GameObject* r : roots)
+        Awaken(*r);
 }
 
 void Engine::SetSceneRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
@@ -680,14 +760,17 @@ void Engine::AddTemplateRoot(std::unique_ptr<GameObject> root) {
 }
 
 void Engine::RemoveTemplateRoot(GameObject& root) {
-    std::erase_if(templateScene->roots, [&](const std::unique_ptr<GameObject>& r) { return r.get() == &root; });
+    std::erase_if(templateScene->roots,
+                  [&](const std::unique_ptr<GameObject>& r) { return r.get() == &root; });
 }
 
 // ---- routines -------------------------------------------------------------------------------------
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.Valid()) return {};
+    if (!routine.Valid())
+        return {};
     if (!owner.IsActiveAndEnabled() || owner.destroyed) {
-        Log::Warning("routine not started: '{}' ({}) is inactive", owner.gameObject().Name(), owner.Type().Name());
+        Log::Warning("routine not started: '{}' ({}) is inactive", owner.gameObject().Name(),
+                     owner.Type().Name());
         return {};
     }
     auto record = std::make_unique<RoutineRecord>();
@@ -702,25 +785,33 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     r.wait.current.resume();
     r.running = false;
     const std::uint64_t id = r.id;
-    if (r.wait.finished || r.stopRequested) FinishRoutine(r);
+    if (r.wait.finished || r.stopRequested)
+        FinishRoutine(r);
     return {id};
 }
 
 void Engine::FinishRoutine(RoutineRecord& r) {
-    if (r.owner == nullptr) return;
+    if (r.owner == nullptr)
+        return;
     r.owner = nullptr;
     auto root = std::exchange(r.root, {});
     r.wait.condition = nullptr;
-    if (root) root.destroy();
+    if (root)
+        root.destroy();
 }
 
 void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
-    if (!handle) return;
+    if (!handle)
+        return;
     for (auto& r : routines) {
-        if (r->id != handle.id) continue;
-        if (r->owner != &owner) return;
-        if (r->running) r->stopRequested = true;
-        else FinishRoutine(*r);
+        if (r->id != handle.id)
+            continue;
+        if (r->owner != &owner)
+            return;
+        if (r->running)
+            r->stopRequested = true;
+        else
+            FinishRoutine(*r);
         return;
     }
 }
@@ -728,23 +819,29 @@ void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
 void Engine::StopAllRoutines(Component& owner) {
     for (std::size_t i = 0; i < routines.size(); ++i) {
         RoutineRecord& r = *routines[i];
-        if (r.owner != &owner) continue;
-        if (r.running) r.stopRequested = true;
-        else FinishRoutine(r);
+        if (r.owner != &owner)
+            continue;
+        if (r.running)
+            r.stopRequested = true;
+        else
+            FinishRoutine(r);
     }
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-    if (!handle) return false;
+    if (!handle)
+        return false;
     for (const auto& r : routines)
-        if (r->id == handle.id) return r->owner != nullptr && !r->stopRequested;
+        if (r->id == handle.id)
+            return r->owner != nullptr && !r->stopRequested;
     return false;
 }
 
 std::size_t Engine::RunningRoutineCount() const {
     std::size_t n = 0;
     for (const auto& r : routines)
-        if (r->owner != nullptr) ++n;
+        if (r->owner != nullptr)
+            ++n;
     return n;
 }
 
@@ -752,27 +849,40 @@ void Engine::RunRoutines() {
     const std::size_t count = routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineRecord& r = *routines[i];
-        if (r.owner == nullptr || r.running) continue;
+        if (r.owner == nullptr || r.running)
+            continue;
         RoutineWait& w = r.wait;
-        if (w.frame >= clock.frameCount) continue;  // never resume in the frame it waited in
+        if (w.frame >= clock.frameCount)
+            continue;  // never resume in the frame it waited in
         bool ready = false;
         switch (w.kind) {
             case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame: ready = true; break;
-            case RoutineWait::Kind::ScaledTime: ready = clock.time >= w.until - 1e-9; break;
-            case RoutineWait::Kind::RealTime: ready = clock.unscaledTime >= w.until - 1e-9; break;
-            case RoutineWait::Kind::Condition: ready = !w.condition || w.condition(); break;
+            case RoutineWait::Kind::NextFrame:
+                ready = true;
+                break;
+            case RoutineWait::Kind::ScaledTime:
+                ready = clock.time >= w.until - 1e-9;
+                break;
+            case RoutineWait::Kind::RealTime:
+                ready = clock.unscaledTime >= w.until - 1e-9;
+                break;
+            case RoutineWait::Kind::Condition:
+                ready = !w.condition || w.condition();
+                break;
         }
-        if (!ready || r.owner == nullptr) continue;
+        if (!ready || r.owner == nullptr)
+            continue;
         w.kind = RoutineWait::Kind::None;
         w.condition = nullptr;
         r.running = true;
         w.current.resume();
         // `routines` may have grown; re-fetch the record through its stable address.
         r.running = false;
-        if (w.finished || r.stopRequested) FinishRoutine(r);
+        if (w.finished || r.stopRequested)
+            FinishRoutine(r);
     }
-    std::erase_if(routines, [](const std::unique_ptr<RoutineRecord>& r) { return r->owner == nullptr && !r->running; });
+    std::erase_if(routines,
+                  [](const std::unique_ptr<RoutineRecord>& r) { return r->owner == nullptr && !r->running; });
 }
 
 // ---- delayed calls --------------------------------------------------------------------------------
@@ -794,35 +904,42 @@ void Engine::Invoke(Component& owner, std::string_view operation, float seconds,
 
 void Engine::CancelInvoke(Component& owner, std::string_view operation) {
     for (auto& r : invokes) {
-        if (r->ownerRaw == &owner && (operation.empty() || r->operation == operation)) r->dead = true;
+        if (r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
+            r->dead = true;
     }
 }
 
 bool Engine::IsInvoking(const Component& owner, std::string_view operation) const {
     for (const auto& r : invokes) {
-        if (!r->dead && r->ownerRaw == &owner && (operation.empty() || r->operation == operation)) return true;
+        if (!r->dead && r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
+            return true;
     }
     return false;
 }
 
 void Engine::RunDelayedCalls() {
-    if (invokes.empty()) return;
+    if (invokes.empty())
+        return;
     std::vector<InvokeRecord*> due;
     for (auto& r : invokes)
-        if (!r->dead && r->due <= clock.time + 1e-9) due.push_back(r.get());
+        if (!r->dead && r->due <= clock.time + 1e-9)
+            due.push_back(r.get());
     std::sort(due.begin(), due.end(), [](const InvokeRecord* a, const InvokeRecord* b) {
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     });
     // Records are owned by unique_ptr; new ones appended by the calls do not move these.
     for (InvokeRecord* r : due) {
-        if (r->dead) continue;  // cancelled by an earlier call this frame
+        if (r->dead)
+            continue;  // cancelled by an earlier call this frame
         Component* c = r->owner.Get();
         if (c == nullptr || c->destroyed) {
             r->dead = true;
             continue;
         }
-        if (r->repeat > 0) r->due += r->repeat;
-        else r->dead = true;
+        if (r->repeat > 0)
+            r->due += r->repeat;
+        else
+            r->dead = true;
         c->CallOperation(r->operation);
     }
     std::erase_if(invokes, [](const std::unique_ptr<InvokeRecord>& r) { return r->dead; });

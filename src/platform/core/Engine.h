@@ -59,9 +59,9 @@ struct AsyncOperation {
 };
 
 struct EngineSettings {
-    std::string contentDir;        ///< empty: the build's content/ folder
+    std::string contentDir;  ///< empty: the build's content/ folder
     std::uint64_t seed = 1;
-    bool realClock = false;        ///< false: every frame advances exactly frameSeconds
+    bool realClock = false;  ///< false: every frame advances exactly frameSeconds
     float frameSeconds = 1.0f / 60.0f;
 };
 
@@ -123,7 +123,8 @@ public:
         T* found = nullptr;
         ForEachLiveObject(
             [&](GameObject& go) {
-                if (found == nullptr) found = go.GetComponent<T>();
+                if (found == nullptr)
+                    found = go.GetComponent<T>();
                 return found == nullptr;
             },
             includeInactive);
@@ -134,7 +135,8 @@ public:
         std::vector<T*> out;
         ForEachLiveObject(
             [&](GameObject& go) {
-                for (auto* t : go.GetComponents<T>()) out.push_back(t);
+                for (auto* t : go.GetComponents<T>())
+                    out.push_back(t);
                 return true;
             },
             includeInactive);
@@ -165,7 +167,8 @@ public:
     template <typename S>
     S& GetSystem() {
         auto it = systemsByType.find(std::type_index(typeid(S)));
-        if (it != systemsByType.end()) return *static_cast<S*>(it->second);
+        if (it != systemsByType.end())
+            return *static_cast<S*>(it->second);
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
         AddSystem(std::type_index(typeid(S)), std::move(owned));

@@ -38,7 +38,8 @@ public:
         if constexpr (TakesSender<F>()) {
             h = [fn = std::forward<F>(f)](Sender* s, Args... a) mutable { fn(*s, a...); };
         } else {
-            static_assert(std::is_invocable_v<F&, Args...>, "handler must take (Args...) or (Sender&, Args...)");
+            static_assert(std::is_invocable_v<F&, Args...>,
+                          "handler must take (Args...) or (Sender&, Args...)");
             h = [fn = std::forward<F>(f)](Sender*, Args... a) mutable { fn(a...); };
         }
         const SubscriptionId id = ++lastId;
@@ -75,7 +76,8 @@ public:
         // Handlers appended during this raise sit beyond `count` and wait for the next one.
         const std::size_t count = handlers.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!handlers[i].alive) continue;
+            if (!handlers[i].alive)
+                continue;
             // A deque keeps element addresses while handlers are appended during the call.
             handlers[i].fn(sender, args...);
         }
@@ -88,8 +90,10 @@ public:
 private:
     template <typename F>
     static constexpr bool TakesSender() {
-        if constexpr (std::is_void_v<Sender>) return false;
-        else return std::is_invocable_v<F&, Sender&, Args...>;
+        if constexpr (std::is_void_v<Sender>)
+            return false;
+        else
+            return std::is_invocable_v<F&, Sender&, Args...>;
     }
 
     struct Entry {
@@ -99,7 +103,8 @@ private:
     };
 
     void Compact() {
-        if (raising > 0 || deadCount == 0) return;
+        if (raising > 0 || deadCount == 0)
+            return;
         std::erase_if(handlers, [](const Entry& e) { return !e.alive; });
         deadCount = 0;
     }

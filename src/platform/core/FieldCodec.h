@@ -29,15 +29,15 @@ struct EnumNames {
 
 /// Gives an enum names that content may use instead of numbers:
 /// GA_ENUM_NAMES(TypeScene, {"Main", TypeScene::Main}, {"Game", TypeScene::Game})
-#define GA_ENUM_NAMES(E, ...)                                                   \
-    template <>                                                                 \
-    struct Platform::EnumNames<E> {                                             \
-        static constexpr bool defined = true;                                   \
-        struct Entry {                                                          \
-            const char* name;                                                   \
-            E value;                                                            \
-        };                                                                      \
-        static constexpr Entry entries[] = {__VA_ARGS__};                       \
+#define GA_ENUM_NAMES(E, ...)                             \
+    template <>                                           \
+    struct Platform::EnumNames<E> {                       \
+        static constexpr bool defined = true;             \
+        struct Entry {                                    \
+            const char* name;                             \
+            E value;                                      \
+        };                                                \
+        static constexpr Entry entries[] = {__VA_ARGS__}; \
     };
 
 namespace Detail {
@@ -48,8 +48,9 @@ void CopyRecordFields(const TypeInfo& type, const void* src, void* dst, const Co
 nlohmann::json SaveRecordFields(const TypeInfo& type, const void* owner);
 const TypeInfo& ComponentRootType();
 bool ComponentIsA(const Component* c, std::string_view typeName);
-Object* ResolveReference(const nlohmann::json& j, LoadContext& ctx, const std::string& path, bool wantComponent,
-                         std::string_view componentKind, const std::function<Object*(GameObject*)>& pick);
+Object* ResolveReference(const nlohmann::json& j, LoadContext& ctx, const std::string& path,
+                         bool wantComponent, std::string_view componentKind,
+                         const std::function<Object*(GameObject*)>& pick);
 nlohmann::json SaveReference(const Object* o);
 Object* AsObject(GameObject* go);
 /// The first component of `go` that `accept`s and, when `kind` is given, is of that registered kind.
@@ -62,7 +63,8 @@ template <typename T, typename Enable = void>
 struct FieldCodec {
     // A record (plain struct with a static Describe): loaded field by field.
     static bool Load(const nlohmann::json& j, T& out, LoadContext& ctx, const std::string& path) {
-        static_assert(requires { &T::Describe; }, "no FieldCodec for this field type; give the record a Describe()");
+        static_assert(
+            requires { &T::Describe; }, "no FieldCodec for this field type; give the record a Describe()");
         if (!j.is_object()) {
             ctx.Error(path, "expected an object, found " + Detail::JsonKind(j));
             return false;
@@ -73,7 +75,9 @@ struct FieldCodec {
         T copy = v;
         Detail::CopyRecordFields(Detail::MakeRecordType<T>(), &copy, &v, ctx);
     }
-    static nlohmann::json Save(const T& v) { return Detail::SaveRecordFields(Detail::MakeRecordType<T>(), &v); }
+    static nlohmann::json Save(const T& v) {
+        return Detail::SaveRecordFields(Detail::MakeRecordType<T>(), &v);
+    }
 };
 
 template <>
@@ -137,7 +141,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static nlohmann::json Save(T v) {
         if constexpr (EnumNames<T>::defined) {
             for (const auto& e : EnumNames<T>::entries)
-                if (e.value == v) return e.name;
+                if (e.value == v)
+                    return e.name;
         }
         return static_cast<long long>(v);
     }
@@ -162,7 +167,8 @@ struct VecCodec {
     using V = glm::vec<N, float, glm::defaultp>;
     static bool Load(const nlohmann::json& j, V& out, LoadContext& ctx, const std::string& path) {
         if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) {
-            ctx.Error(path, "expected an array of " + std::to_string(N) + " numbers, found " + Detail::JsonKind(j));
+            ctx.Error(path,
+                      "expected an array of " + std::to_string(N) + " numbers, found " + Detail::JsonKind(j));
             return false;
         }
         for (int i = 0; i < N; ++i) {
@@ -177,7 +183,8 @@ struct VecCodec {
     static void Remap(V&, const CopyContext&) {}
     static nlohmann::json Save(const V& v) {
         auto a = nlohmann::json::array();
-        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        for (int i = 0; i < N; ++i)
+            a.push_back(v[i]);
         return a;
     }
 };
@@ -197,7 +204,8 @@ struct FieldCodec<glm::quat> {
 
 template <typename T>
 struct FieldCodec<std::vector<T>> {
-    static bool Load(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx, const std::string& path) {
+    static bool Load(const nlohmann::json& j, std::vector<T>& out, LoadContext& ctx,
+                     const std::string& path) {
         if (!j.is_array()) {
             ctx.Error(path, "expected an array, found " + Detail::JsonKind(j));
             return false;
@@ -206,18 +214,21 @@ struct FieldCodec<std::vector<T>> {
         items.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             T item{};
-            if (!FieldCodec<T>::Load(j[i], item, ctx, path + "[" + std::to_string(i) + "]")) return false;
+            if (!FieldCodec<T>::Load(j[i], item, ctx, path + "[" + std::to_string(i) + "]"))
+                return false;
             items.push_back(std::move(item));
         }
         out = std::move(items);
         return true;
     }
     static void Remap(std::vector<T>& v, const CopyContext& ctx) {
-        for (auto& item : v) FieldCodec<T>::Remap(item, ctx);
+        for (auto& item : v)
+            FieldCodec<T>::Remap(item, ctx);
     }
     static nlohmann::json Save(const std::vector<T>& v) {
         auto a = nlohmann::json::array();
-        for (const auto& item : v) a.push_back(FieldCodec<T>::Save(item));
+        for (const auto& item : v)
+            a.push_back(FieldCodec<T>::Save(item));
         return a;
     }
 };
@@ -233,19 +244,21 @@ struct FieldCodec<Ref<T>> {
         }
         std::string kind;
         if (j.is_object()) {
-            if (auto it = j.find("component"); it != j.end() && it->is_string()) kind = it->get<std::string>();
+            if (auto it = j.find("component"); it != j.end() && it->is_string())
+                kind = it->get<std::string>();
         }
-        Object* o = Detail::ResolveReference(j, ctx, path, !std::is_base_of_v<GameObject, T> && !std::is_base_of_v<DataAsset, T>,
-                                             kind, [&](GameObject* go) -> Object* {
-                                                 if constexpr (std::is_base_of_v<GameObject, T>) {
-                                                     return Detail::AsObject(go);
-                                                 } else {
-                                                     return Detail::PickComponent(go, kind, [](Component* c) {
-                                                         return dynamic_cast<T*>(c) != nullptr;
-                                                     });
-                                                 }
-                                             });
-        if (o == nullptr) return false;
+        Object* o = Detail::ResolveReference(
+            j, ctx, path, !std::is_base_of_v<GameObject, T> && !std::is_base_of_v<DataAsset, T>, kind,
+            [&](GameObject* go) -> Object* {
+                if constexpr (std::is_base_of_v<GameObject, T>) {
+                    return Detail::AsObject(go);
+                } else {
+                    return Detail::PickComponent(go, kind,
+                                                 [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+                }
+            });
+        if (o == nullptr)
+            return false;
         T* typed = dynamic_cast<T*>(o);
         if (typed == nullptr) {
             ctx.Error(path, "the referenced thing is not of the field's kind");
@@ -256,13 +269,15 @@ struct FieldCodec<Ref<T>> {
     }
     static void Remap(Ref<T>& v, const CopyContext& ctx) {
         if constexpr (std::is_base_of_v<GameObject, T>) {
-            if (T* o = v.Get()) v = Ref<T>(static_cast<T*>(ctx.Map(static_cast<GameObject*>(o))));
+            if (T* o = v.Get())
+                v = Ref<T>(static_cast<T*>(ctx.Map(static_cast<GameObject*>(o))));
         } else if constexpr (std::is_base_of_v<DataAsset, T>) {
             (void)ctx;
         } else {
             if (T* o = v.Get()) {
                 if (auto* c = dynamic_cast<Component*>(o)) {
-                    if (auto* mapped = dynamic_cast<T*>(ctx.Map(c))) v = Ref<T>(mapped);
+                    if (auto* mapped = dynamic_cast<T*>(ctx.Map(c)))
+                        v = Ref<T>(mapped);
                 }
             }
         }

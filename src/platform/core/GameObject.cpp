@@ -20,29 +20,37 @@ GameObject::~GameObject() {
 
 Scene* GameObject::GetScene() const {
     const GameObject* root = this;
-    while (root->parent != nullptr) root = root->parent;
+    while (root->parent != nullptr)
+        root = root->parent;
     return root->scene;
 }
 
-void GameObject::SetActive(bool value) { engineRef->SetActiveInternal(*this, value); }
+void GameObject::SetActive(bool value) {
+    engineRef->SetActiveInternal(*this, value);
+}
 
-bool GameObject::IsGone(const Component& c) { return c.destroyed; }
+bool GameObject::IsGone(const Component& c) {
+    return c.destroyed;
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner = this;
     Component& ref = *c;
     components.push_back(std::move(c));
-    if (live) engineRef->ComponentAttached(ref);
+    if (live)
+        engineRef->ComponentAttached(ref);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (type.Kind() != TypeKind::Component || !type.create) {
-        Log::Error("cannot add component '{}' to '{}': it is not a creatable component kind", type.Name(), name);
+        Log::Error("cannot add component '{}' to '{}': it is not a creatable component kind", type.Name(),
+                   name);
         return nullptr;
     }
     auto made = type.create();
     auto* c = dynamic_cast<Component*>(made.get());
-    if (c == nullptr) return nullptr;
+    if (c == nullptr)
+        return nullptr;
     made.release();
     AttachComponent(std::unique_ptr<Component>(c));
     return c;

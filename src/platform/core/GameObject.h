@@ -64,23 +64,28 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c)) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c))
+                return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c)) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c))
+                out.push_back(t);
         return out;
     }
     /// Searches this object, then its descendants depth first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy)
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (const auto& child : children)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <typename T>
@@ -93,7 +98,8 @@ public:
     template <typename T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o != nullptr; o = o->parent)
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
@@ -107,9 +113,12 @@ private:
     void AttachComponent(std::unique_ptr<Component> c);
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children) child->template CollectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy)
+            return;
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
+        for (const auto& child : children)
+            child->template CollectInChildren<T>(out, includeInactive);
     }
 
     Engine* engineRef;

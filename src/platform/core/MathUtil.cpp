@@ -30,15 +30,18 @@ glm::vec3 EulerAngles(const glm::quat& qIn) {
     }
     auto wrap = [](float deg) {
         float d = std::fmod(deg, 360.0f);
-        if (d < 0) d += 360.0f;
-        if (d >= 360.0f) d -= 360.0f;
+        if (d < 0)
+            d += 360.0f;
+        if (d >= 360.0f)
+            d -= 360.0f;
         return d;
     };
     return {wrap(x * Rad2Deg), wrap(y * Rad2Deg), wrap(z * Rad2Deg)};
 }
 
 glm::quat LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
-    if (glm::dot(forwardIn, forwardIn) < 1e-12f) return glm::quat(1, 0, 0, 0);
+    if (glm::dot(forwardIn, forwardIn) < 1e-12f)
+        return glm::quat(1, 0, 0, 0);
     const glm::vec3 f = glm::normalize(forwardIn);
     glm::vec3 r = glm::cross(upIn, f);
     if (glm::dot(r, r) < 1e-12f) {
@@ -61,13 +64,15 @@ float Angle(const glm::quat& a, const glm::quat& b) {
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle <= 1e-4f || angle <= maxDegrees) return to;
+    if (angle <= 1e-4f || angle <= maxDegrees)
+        return to;
     return glm::slerp(from, to, std::clamp(maxDegrees / angle, 0.0f, 1.0f));
 }
 
 float Angle(const glm::vec3& a, const glm::vec3& b) {
     const float la = glm::length(a), lb = glm::length(b);
-    if (la < 1e-9f || lb < 1e-9f) return 0;
+    if (la < 1e-9f || lb < 1e-9f)
+        return 0;
     return std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * Rad2Deg;
 }
 
@@ -79,12 +84,14 @@ float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
     const glm::vec3 d = target - current;
     const float len = glm::length(d);
-    if (len <= maxDelta || len < 1e-9f) return target;
+    if (len <= maxDelta || len < 1e-9f)
+        return target;
     return current + d / len * maxDelta;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
@@ -93,8 +100,14 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
     return l2 < 1e-12f ? glm::vec3(0) : v / std::sqrt(l2);
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 
 }  // namespace Platform::Math

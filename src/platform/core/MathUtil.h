@@ -31,7 +31,9 @@ float MoveTowards(float current, float target, float maxDelta);
 /// Normalised vector, or zero for a (near) zero vector.
 glm::vec3 SafeNormalize(const glm::vec3& v);
 /// The vector with y set to 0.
-inline glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+inline glm::vec3 Flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float InverseLerp(float a, float b, float v);

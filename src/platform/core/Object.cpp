@@ -35,7 +35,8 @@ Object::Object() {
     }
     auto& s = table.slots[slot];
     s.generation += 1;
-    if (s.generation == 0) s.generation = 1;
+    if (s.generation == 0)
+        s.generation = 1;
     s.object = this;
     generation = s.generation;
 }
@@ -46,13 +47,15 @@ Object::~Object() {
     assert(s.object == this);
     s.object = nullptr;
     s.generation += 1;  // every Ref that saw this object now misses
-    if (s.generation == 0) s.generation = 1;
+    if (s.generation == 0)
+        s.generation = 1;
     table.freeSlots.push_back(slot);
 }
 
 Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
     const auto& table = Table();
-    if (slot >= table.slots.size()) return nullptr;
+    if (slot >= table.slots.size())
+        return nullptr;
     const auto& s = table.slots[slot];
     return s.generation == generation ? s.object : nullptr;
 }

@@ -51,7 +51,8 @@ public:
 
     /// The object, or nullptr when it was deleted (or the Ref is empty).
     T* Get() const {
-        if (generation == 0) return nullptr;
+        if (generation == 0)
+            return nullptr;
         return static_cast<T*>(Object::Resolve(slot, generation));
     }
     T* operator->() const { return Get(); }

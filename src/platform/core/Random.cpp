@@ -10,13 +10,16 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t x = seed;
-    for (auto& s : state) s = SplitMix(x);
+    for (auto& s : state)
+        s = SplitMix(x);
 }
 
 // xoshiro256**
@@ -34,7 +37,8 @@ std::uint64_t Random::NextU64() {
 
 // Lemire's multiply-shift with rejection: unbiased and cheap.
 std::uint64_t Random::Below(std::uint64_t count) {
-    if (count == 0) return 0;
+    if (count == 0)
+        return 0;
     __uint128_t m = static_cast<__uint128_t>(NextU64()) * count;
     auto low = static_cast<std::uint64_t>(m);
     if (low < count) {
@@ -48,13 +52,15 @@ std::uint64_t Random::Below(std::uint64_t count) {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(span)));
 }
 
 int Random::RangeInclusive(int minInclusive, int maxInclusive) {
-    if (maxInclusive < minInclusive) return minInclusive;
+    if (maxInclusive < minInclusive)
+        return minInclusive;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) - minInclusive) + 1;
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(Below(span)));
 }

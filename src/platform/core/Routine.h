@@ -25,8 +25,8 @@ namespace Platform {
 struct RoutineWait {
     enum class Kind { None, NextFrame, ScaledTime, RealTime, Condition };
     Kind kind = Kind::None;
-    long long frame = 0;   ///< NextFrame: resume in a frame later than this one
-    double until = 0;      ///< ScaledTime / RealTime: resume once the clock reaches this
+    long long frame = 0;  ///< NextFrame: resume in a frame later than this one
+    double until = 0;     ///< ScaledTime / RealTime: resume once the clock reaches this
     std::function<bool()> condition;
     std::coroutine_handle<> current;  ///< innermost routine to resume
     bool finished = false;            ///< the outermost routine has returned
@@ -52,8 +52,8 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        RoutineWait* wait = nullptr;          ///< set when started or nested
-        std::coroutine_handle<> continuation; ///< the routine that awaits this one, if nested
+        RoutineWait* wait = nullptr;           ///< set when started or nested
+        std::coroutine_handle<> continuation;  ///< the routine that awaits this one, if nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -103,14 +103,16 @@ public:
     Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
-            if (handle) handle.destroy();
+            if (handle)
+                handle.destroy();
             handle = std::exchange(o.handle, {});
         }
         return *this;
     }
     Routine(const Routine&) = delete;
     ~Routine() {
-        if (handle) handle.destroy();
+        if (handle)
+            handle.destroy();
     }
 
     bool Valid() const { return static_cast<bool>(handle); }

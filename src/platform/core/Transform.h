@@ -2,9 +2,9 @@
 // Position, rotation and scale of a scene object, relative to its parent.
 // Setting any of them bumps `Version()`, which systems that mirror transforms (physics) use to see
 // that an object was moved by hand.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <cstdint>
 #include <string_view>
 
 namespace Platform {

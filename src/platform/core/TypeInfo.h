@@ -22,11 +22,11 @@
 
 #include <cassert>
 #include <functional>
-#include <type_traits>
-#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -45,7 +45,8 @@ using OperationArg = std::variant<std::monostate, int, float, std::string>;
 struct FieldInfo {
     std::string name;
     /// Reads the field from JSON; false after reporting the error to the context.
-    std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx, const std::string& path)> load;
+    std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx, const std::string& path)>
+        load;
     /// Copies the field from one instance to another, remapping references into the copied tree.
     std::function<void(const void* src, void* dst, const CopyContext& ctx)> copy;
     /// The field as JSON, for the inspector and dumps.
@@ -61,7 +62,8 @@ enum class TypeKind { Component, Asset, Record };
 
 class TypeInfo {
 public:
-    TypeInfo(std::string name, TypeKind kind, const TypeInfo* base) : name(std::move(name)), kind(kind), base(base) {}
+    TypeInfo(std::string name, TypeKind kind, const TypeInfo* base)
+        : name(std::move(name)), kind(kind), base(base) {}
 
     const std::string& Name() const { return name; }
     TypeKind Kind() const { return kind; }
@@ -139,17 +141,26 @@ private:
     static void CallWithArg(Owner* self, F fn, const OperationArg& arg) {
         using Plain = std::remove_cvref_t<A0>;
         if constexpr (std::is_same_v<Plain, std::string>) {
-            if (auto* s = std::get_if<std::string>(&arg)) (self->*fn)(*s);
-            else (self->*fn)(std::string{});
+            if (auto* s = std::get_if<std::string>(&arg))
+                (self->*fn)(*s);
+            else
+                (self->*fn)(std::string{});
         } else if constexpr (std::is_same_v<Plain, float>) {
-            if (auto* f = std::get_if<float>(&arg)) (self->*fn)(*f);
-            else if (auto* i = std::get_if<int>(&arg)) (self->*fn)(static_cast<float>(*i));
-            else (self->*fn)(0.0f);
+            if (auto* f = std::get_if<float>(&arg))
+                (self->*fn)(*f);
+            else if (auto* i = std::get_if<int>(&arg))
+                (self->*fn)(static_cast<float>(*i));
+            else
+                (self->*fn)(0.0f);
         } else {
-            static_assert(std::is_integral_v<Plain> || std::is_enum_v<Plain>, "unsupported operation argument");
-            if (auto* i = std::get_if<int>(&arg)) (self->*fn)(static_cast<Plain>(*i));
-            else if (auto* f = std::get_if<float>(&arg)) (self->*fn)(static_cast<Plain>(static_cast<int>(*f)));
-            else (self->*fn)(Plain{});
+            static_assert(std::is_integral_v<Plain> || std::is_enum_v<Plain>,
+                          "unsupported operation argument");
+            if (auto* i = std::get_if<int>(&arg))
+                (self->*fn)(static_cast<Plain>(*i));
+            else if (auto* f = std::get_if<float>(&arg))
+                (self->*fn)(static_cast<Plain>(static_cast<int>(*f)));
+            else
+                (self->*fn)(Plain{});
         }
     }
 
@@ -161,7 +172,7 @@ template <typename T>
 TypeInfo& MakeType(const char* name, TypeKind kind, const TypeInfo* base) {
     static TypeInfo info(name, kind, base);
     static bool described = [&] {
-        if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
             TypeBuilder<T> builder(info);
             T::Describe(builder);
         }
@@ -173,65 +184,88 @@ TypeInfo& MakeType(const char* name, TypeKind kind, const TypeInfo* base) {
 // A template, so that the `new` of an abstract kind is never instantiated.
 template <typename T, bool Creatable>
 std::unique_ptr<Object> Creator() {
-    if constexpr (Creatable) return std::unique_ptr<Object>(new T());
-    else return nullptr;
+    if constexpr (Creatable)
+        return std::unique_ptr<Object>(new T());
+    else
+        return nullptr;
 }
 struct Registrar {
     explicit Registrar(const TypeInfo& t) { TypeRegistry::Get().Add(t); }
 };
 // `bit` when the hook is declared below Component (the kind or a base overrides it), else 0.
-template <typename Self, typename C>
+template <typename C>
 constexpr unsigned Hook(void (C::*)(), unsigned bit) {
     return std::is_same_v<C, Component> ? 0u : bit;
 }
 template <typename T>
 void SetHooks(TypeInfo& t) {
-    if constexpr (requires { T::GaHooks(); }) t.hooks = T::GaHooks();
+    if constexpr (requires { T::GaHooks(); })
+        t.hooks = T::GaHooks();
 }
 }  // namespace Detail
 
 /// Declares the type plumbing inside a component or asset class. `Base` is its direct base class.
-#define GA_TYPE_BODY(Class, BaseClass)                                       \
-public:                                                                      \
-    using Super = BaseClass;                                                 \
-    static const ::Platform::TypeInfo& StaticType();                         \
-    const ::Platform::TypeInfo& Type() const override { return StaticType(); } \
-                                                                             \
+#define GA_TYPE_BODY(Class, BaseClass)                  \
+public:                                                 \
+    using Super = BaseClass;                            \
+    static const ::Platform::TypeInfo& StaticType();    \
+    const ::Platform::TypeInfo& Type() const override { \
+        return StaticType();                            \
+    }                                                   \
+                                                        \
 private:
 
-#define GA_COMPONENT(Class, BaseClass)                                                    \
-    GA_TYPE_BODY(Class, BaseClass)                                                        \
-public:                                                                                   \
-    template <typename Self = Class>                                                      \
-    static unsigned GaHooks() {                                                           \
-        return ::Platform::Detail::Hook<Self>(&Self::Update, ::Platform::TypeInfo::UpdateHook) |       \
-               ::Platform::Detail::Hook<Self>(&Self::FixedUpdate, ::Platform::TypeInfo::FixedUpdateHook) | \
-               ::Platform::Detail::Hook<Self>(&Self::LateUpdate, ::Platform::TypeInfo::LateUpdateHook);    \
-    }                                                                                     \
-                                                                                          \
+// Components also tell which per-frame hooks they override; a hook the check cannot see (a private
+// override in a base, an overload) counts as overridden.
+#define GA_COMPONENT(Class, BaseClass)                                    \
+    GA_TYPE_BODY(Class, BaseClass)                                        \
+public:                                                                   \
+    template <typename Self = Class>                                      \
+    static unsigned GaHooks() {                                           \
+        using ::Platform::Detail::Hook;                                   \
+        using ::Platform::TypeInfo;                                       \
+        unsigned hooks = 0;                                               \
+        if constexpr (requires { Hook(&Self::Update, 1u); })              \
+            hooks |= Hook(&Self::Update, TypeInfo::UpdateHook);           \
+        else                                                              \
+            hooks |= TypeInfo::UpdateHook;                                \
+        if constexpr (requires { Hook(&Self::FixedUpdate, 1u); })         \
+            hooks |= Hook(&Self::FixedUpdate, TypeInfo::FixedUpdateHook); \
+        else                                                              \
+            hooks |= TypeInfo::FixedUpdateHook;                           \
+        if constexpr (requires { Hook(&Self::LateUpdate, 1u); })          \
+            hooks |= Hook(&Self::LateUpdate, TypeInfo::LateUpdateHook);   \
+        else                                                              \
+            hooks |= TypeInfo::LateUpdateHook;                            \
+        return hooks;                                                     \
+    }                                                                     \
+                                                                          \
 private:
 
 #define GA_ASSET(Class, BaseClass) GA_TYPE_BODY(Class, BaseClass)
 
 /// A component kind that content can name: defines StaticType() and registers it by class name.
-#define GA_REGISTER_COMPONENT(Class) GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Component, true)
+#define GA_REGISTER_COMPONENT(Class) \
+    GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Component, true)
 /// An abstract component kind (a base class): has a type but cannot be created from content.
 #define GA_REGISTER_ABSTRACT_COMPONENT(Class) \
     GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Component, false)
 #define GA_REGISTER_ASSET(Class) GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Asset, true)
-#define GA_REGISTER_ABSTRACT_ASSET(Class) GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Asset, false)
+#define GA_REGISTER_ABSTRACT_ASSET(Class) \
+    GA_REGISTER_TYPE_NAMED(Class, #Class, ::Platform::TypeKind::Asset, false)
 
-#define GA_REGISTER_TYPE_NAMED(Class, NameText, KindValue, Creatable)                                         \
-    const ::Platform::TypeInfo& Class::StaticType() {                                                         \
-        static ::Platform::TypeInfo& info = [] () -> ::Platform::TypeInfo& {                                    \
-            auto& t = ::Platform::Detail::MakeType<Class>(NameText, KindValue, &Class::Super::StaticType());    \
-            if constexpr (Creatable) t.create = ::Platform::Detail::Creator<Class, Creatable>;                 \
-            ::Platform::Detail::SetHooks<Class>(t);                                                           \
-            return t;                                                                                         \
-        }();                                                                                                  \
-        return info;                                                                                          \
-    }                                                                                                         \
-    namespace {                                                                                               \
+#define GA_REGISTER_TYPE_NAMED(Class, NameText, KindValue, Creatable)                                        \
+    const ::Platform::TypeInfo& Class::StaticType() {                                                        \
+        static ::Platform::TypeInfo& info = []() -> ::Platform::TypeInfo& {                                  \
+            auto& t = ::Platform::Detail::MakeType<Class>(NameText, KindValue, &Class::Super::StaticType()); \
+            if constexpr (Creatable)                                                                         \
+                t.create = ::Platform::Detail::Creator<Class, Creatable>;                                    \
+            ::Platform::Detail::SetHooks<Class>(t);                                                          \
+            return t;                                                                                        \
+        }();                                                                                                 \
+        return info;                                                                                         \
+    }                                                                                                        \
+    namespace {                                                                                              \
     const ::Platform::Detail::Registrar GA_CONCAT(gaRegistrar_, __LINE__){Class::StaticType()};              \
     }
 
@@ -257,7 +291,9 @@ TypeBuilder<Owner>& TypeBuilder<Owner>::Field(std::string name, V Owner::*member
         to = static_cast<const Owner*>(src)->*member;
         FieldCodec<V>::Remap(to, ctx);
     };
-    f.save = [member](const void* owner) { return FieldCodec<V>::Save(static_cast<const Owner*>(owner)->*member); };
+    f.save = [member](const void* owner) {
+        return FieldCodec<V>::Save(static_cast<const Owner*>(owner)->*member);
+    };
     type.fields.push_back(std::move(f));
     return *this;
 }

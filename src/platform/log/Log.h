@@ -22,19 +22,23 @@ bool Enabled(Level level);
 
 template <typename... A>
 void Debug(fmt::format_string<A...> f, A&&... a) {
-    if (Enabled(Level::Debug)) Write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
+    if (Enabled(Level::Debug))
+        Write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
 }
 template <typename... A>
 void Info(fmt::format_string<A...> f, A&&... a) {
-    if (Enabled(Level::Info)) Write(Level::Info, fmt::format(f, std::forward<A>(a)...));
+    if (Enabled(Level::Info))
+        Write(Level::Info, fmt::format(f, std::forward<A>(a)...));
 }
 template <typename... A>
 void Warning(fmt::format_string<A...> f, A&&... a) {
-    if (Enabled(Level::Warning)) Write(Level::Warning, fmt::format(f, std::forward<A>(a)...));
+    if (Enabled(Level::Warning))
+        Write(Level::Warning, fmt::format(f, std::forward<A>(a)...));
 }
 template <typename... A>
 void Error(fmt::format_string<A...> f, A&&... a) {
-    if (Enabled(Level::Error)) Write(Level::Error, fmt::format(f, std::forward<A>(a)...));
+    if (Enabled(Level::Error))
+        Write(Level::Error, fmt::format(f, std::forward<A>(a)...));
 }
 
 /// Test hook: every line written also goes to this sink (nullptr to remove).

@@ -6,7 +6,9 @@ namespace Platform {
 
 GA_REGISTER_COMPONENT(BoxCollider)
 
-void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) { t.Field("size", &BoxCollider::size); }
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
+    t.Field("size", &BoxCollider::size);
+}
 
 void BoxCollider::SetSize(const glm::vec3& value) {
     size = value;
@@ -15,7 +17,8 @@ void BoxCollider::SetSize(const glm::vec3& value) {
 
 WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = transform();
-    return WorldShape::Box(t.TransformPoint(Center()), t.Rotation(), 0.5f * glm::abs(size) * glm::abs(t.LossyScale()));
+    return WorldShape::Box(t.TransformPoint(Center()), t.Rotation(),
+                           0.5f * glm::abs(size) * glm::abs(t.LossyScale()));
 }
 
 }  // namespace Platform

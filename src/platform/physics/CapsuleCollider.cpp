@@ -28,8 +28,8 @@ void CapsuleCollider::SetHeight(float value) {
 
 void CapsuleCollider::SetDirection(int value) {
     if (value < 0 || value > 2) {
-        Log::Warning("capsule of '{}': direction {} is not 0 (x), 1 (y) or 2 (z); keeping {}", gameObject().Name(),
-                     value, direction);
+        Log::Warning("capsule of '{}': direction {} is not 0 (x), 1 (y) or 2 (z); keeping {}",
+                     gameObject().Name(), value, direction);
         return;
     }
     direction = value;

@@ -38,13 +38,16 @@ void CellGrid::CellOf(const glm::vec3& p, int& x, int& z) const {
 int CellGrid::Find(std::uint64_t key) const {
     const std::size_t mask = keys.size() - 1;
     for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
-        if (indices[i] < 0) return -1;
-        if (keys[i] == key) return indices[i];
+        if (indices[i] < 0)
+            return -1;
+        if (keys[i] == key)
+            return indices[i];
     }
 }
 
 int CellGrid::FindOrAdd(std::uint64_t key) {
-    if ((used + 1) * 2 > keys.size()) Grow();
+    if ((used + 1) * 2 > keys.size())
+        Grow();
     const std::size_t mask = keys.size() - 1;
     for (std::size_t i = Mix(key) & mask;; i = (i + 1) & mask) {
         if (indices[i] < 0) {
@@ -54,7 +57,8 @@ int CellGrid::FindOrAdd(std::uint64_t key) {
             ++used;
             return indices[i];
         }
-        if (keys[i] == key) return indices[i];
+        if (keys[i] == key)
+            return indices[i];
     }
 }
 
@@ -65,9 +69,11 @@ void CellGrid::Grow() {
     oldIndices.swap(indices);
     const std::size_t mask = keys.size() - 1;
     for (std::size_t j = 0; j < oldKeys.size(); ++j) {
-        if (oldIndices[j] < 0) continue;
+        if (oldIndices[j] < 0)
+            continue;
         std::size_t i = Mix(oldKeys[j]) & mask;
-        while (indices[i] >= 0) i = (i + 1) & mask;
+        while (indices[i] >= 0)
+            i = (i + 1) & mask;
         keys[i] = oldKeys[j];
         indices[i] = oldIndices[j];
     }
@@ -75,17 +81,20 @@ void CellGrid::Grow() {
 
 void CellGrid::Insert(const Range& range, const Entry& entry) {
     for (int x = range.x0; x <= range.x1; ++x)
-        for (int z = range.z0; z <= range.z1; ++z) cells[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].push_back(entry);
+        for (int z = range.z0; z <= range.z1; ++z)
+            cells[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].push_back(entry);
 }
 
 void CellGrid::Remove(const Range& range, int slot) {
     for (int x = range.x0; x <= range.x1; ++x) {
         for (int z = range.z0; z <= range.z1; ++z) {
             const int cell = Find(Key(x, z));
-            if (cell < 0) continue;
+            if (cell < 0)
+                continue;
             auto& list = cells[static_cast<std::size_t>(cell)];
             for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i].slot != slot) continue;
+                if (list[i].slot != slot)
+                    continue;
                 list[i] = list.back();
                 list.pop_back();
                 break;
@@ -95,7 +104,8 @@ void CellGrid::Remove(const Range& range, int slot) {
 }
 
 void CellGrid::Clear() {
-    for (auto& cell : cells) cell.clear();
+    for (auto& cell : cells)
+        cell.clear();
 }
 
 }  // namespace Platform

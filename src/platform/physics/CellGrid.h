@@ -48,15 +48,18 @@ public:
         for (int x = range.x0; x <= range.x1; ++x) {
             for (int z = range.z0; z <= range.z1; ++z) {
                 const int cell = Find(Key(x, z));
-                if (cell < 0) continue;
-                for (const Entry& e : cells[static_cast<std::size_t>(cell)]) f(e);
+                if (cell < 0)
+                    continue;
+                for (const Entry& e : cells[static_cast<std::size_t>(cell)])
+                    f(e);
             }
         }
     }
 
 private:
     static std::uint64_t Key(int x, int z) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+               static_cast<std::uint32_t>(z);
     }
     int Find(std::uint64_t key) const;
     int FindOrAdd(std::uint64_t key);

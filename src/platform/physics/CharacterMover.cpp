@@ -30,8 +30,8 @@ struct Attempt {
     glm::vec3 position{0.0f};
     CollisionFlags flags = CollisionFlags::None;
     std::vector<Hit> hits;
-    bool blockedLow = false;     // a side hit by something low enough to step onto
-    bool steepLanding = false;   // came down onto ground too steep to stand on
+    bool blockedLow = false;    // a side hit by something low enough to step onto
+    bool steepLanding = false;  // came down onto ground too steep to stand on
 };
 
 // Moves the capsule in small steps and pushes it out of whatever it leans on after each: what remains
@@ -68,7 +68,8 @@ public:
         const glm::vec3 direction = remaining > 0 ? motion / remaining : glm::vec3(0.0f);
         for (int iteration = 0; iteration < 16 && remaining > 1e-5f; ++iteration) {
             const float free = Nearest(p) - skin;
-            if (free <= 1e-4f) break;
+            if (free <= 1e-4f)
+                break;
             const float advance = std::min(remaining, free);
             p += direction * advance;
             remaining -= advance;
@@ -77,7 +78,8 @@ public:
         // What it came to rest against counts as touched even without any push.
         for (const auto& o : obstacles) {
             const WorldShape::Separation s = SeparationAt(p, o);
-            if (s.distance < skin + 1e-3f && glm::dot(s.normal, direction) < -1e-3f) Record(p, o, s, a);
+            if (s.distance < skin + 1e-3f && glm::dot(s.normal, direction) < -1e-3f)
+                Record(p, o, s, a);
         }
         a.position = p;
     }
@@ -90,7 +92,8 @@ private:
 
     float Nearest(const glm::vec3& p) const {
         float nearest = std::numeric_limits<float>::infinity();
-        for (const auto& o : obstacles) nearest = std::min(nearest, SeparationAt(p, o).distance);
+        for (const auto& o : obstacles)
+            nearest = std::min(nearest, SeparationAt(p, o).distance);
         return nearest;
     }
 
@@ -99,12 +102,16 @@ private:
         const float bottom = p.y - halfHeight;
         const float top = p.y + halfHeight;
         CollisionFlags where = CollisionFlags::Sides;
-        if (s.point.y < bottom - 1e-4f) where = CollisionFlags::Below;
-        else if (s.point.y > top + 1e-4f) where = CollisionFlags::Above;
+        if (s.point.y < bottom - 1e-4f)
+            where = CollisionFlags::Below;
+        else if (s.point.y > top + 1e-4f)
+            where = CollisionFlags::Above;
         a.flags = a.flags | where;
-        if (where == CollisionFlags::Below && s.normal.y < cosSlope) a.steepLanding = true;
+        if (where == CollisionFlags::Below && s.normal.y < cosSlope)
+            a.steepLanding = true;
         const float foot = bottom - radius;
-        if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.max.y > foot && o.max.y <= foot + stepOffset)
+        if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.max.y > foot &&
+            o.max.y <= foot + stepOffset)
             a.blockedLow = true;
         a.hits.push_back({o.collider, s.point, s.normal});
     }
@@ -120,7 +127,8 @@ private:
                     hi.z < o.min.z)
                     continue;
                 const WorldShape::Separation s = SeparationAt(p, o);
-                if (s.distance >= skin - kTolerance) continue;
+                if (s.distance >= skin - kTolerance)
+                    continue;
                 Record(p, o, s, a);
                 const float depth = skin - s.distance;
                 const glm::vec3 n = s.normal;
@@ -129,12 +137,14 @@ private:
                     // Too steep to stand on: pushed sideways only, so the mover cannot walk up it.
                     const glm::vec3 flat(n.x, 0.0f, n.z);
                     const float flatLength = glm::length(flat);
-                    if (flatLength > 1e-4f) push = flat / flatLength * std::min(depth / flatLength, 4.0f * depth);
+                    if (flatLength > 1e-4f)
+                        push = flat / flatLength * std::min(depth / flatLength, 4.0f * depth);
                 }
                 p += push;
                 pushed = true;
             }
-            if (!pushed) break;
+            if (!pushed)
+                break;
         }
     }
 
@@ -146,9 +156,13 @@ private:
     float stepOffset;
 };
 
-float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float Flat(const glm::vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
-bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !c.IsBeingDestroyed(); }
+bool Receives(const Component& c) {
+    return c.IsActiveAndEnabled() && !c.IsBeingDestroyed();
+}
 
 }  // namespace
 
@@ -181,7 +195,8 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
     collisionFlags = CollisionFlags::None;
     touched.clear();
     if (!IsActiveAndEnabled() || !IsInWorld()) {
-        Log::Warning("Move on the character mover of '{}', which is disabled; it stays put", gameObject().Name());
+        Log::Warning("Move on the character mover of '{}', which is disabled; it stays put",
+                     gameObject().Name());
         return collisionFlags;
     }
     if (!std::isfinite(asked.x + asked.y + asked.z)) {
@@ -234,41 +249,55 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
     velocity = dt > 0 ? (result->position - start) / dt : glm::vec3(0.0f);
     collisionFlags = result->flags;
 
-    // One report per collider, in the order they were met.
-    std::vector<Hit> hits;
-    std::vector<Ref<Collider>> met;
+    // One report per collider, in the order they were met. The scratch lists are the mover's own, so a
+    // move allocates nothing once they have grown; a nested Move of this mover from a handler is caught
+    // by the serial number and ends this one's reports.
+    reports.clear();
+    touched.clear();
     for (const Hit& h : result->hits) {
-        const bool seen = std::any_of(hits.begin(), hits.end(), [&](const Hit& o) { return o.collider == h.collider; });
-        if (seen) continue;
-        hits.push_back(h);
-        met.emplace_back(h.collider);
+        const bool seen = std::any_of(reports.begin(), reports.end(), [&](const ControllerColliderHit& o) {
+            return o.collider == h.collider;
+        });
+        if (seen)
+            continue;
+        ControllerColliderHit hit;
+        hit.controller = this;
+        hit.collider = h.collider;
+        hit.gameObject = &h.collider->gameObject();
+        hit.point = h.point;
+        hit.normal = h.normal;
+        reports.push_back(hit);
+        touched.emplace_back(h.collider);
     }
-    touched = met;
     const float moveLength = glm::length(motion);
     const glm::vec3 moveDirection = moveLength > 0 ? motion / moveLength : glm::vec3(0.0f);
     const CollisionFlags flags = collisionFlags;
+    const std::uint64_t serial = ++moveSerial;
     const Ref<CharacterMover> self(this);
-    for (std::size_t i = 0; i < met.size(); ++i) {
-        GameObject& go = gameObject();
-        const std::size_t count = go.Components().size();
-        for (std::size_t c = 0; c < count; ++c) {
-            // A handler may disable or destroy what was touched, or this mover itself.
-            Collider* other = met[i].Get();
-            if (self.Get() == nullptr || other == nullptr || !other->IsInWorld() || other->IsBeingDestroyed()) break;
+    bool handled = false;  // a handler ran: what it may have destroyed must be looked up again
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        for (std::size_t c = 0;; ++c) {
+            if (handled) {
+                if (self.Get() == nullptr || moveSerial != serial)
+                    return flags;
+                handled = false;
+            }
+            GameObject& go = gameObject();
+            if (c >= go.Components().size())
+                break;
+            Collider* other = touched[i].Get();
+            if (other == nullptr || !other->IsInWorld() || other->IsBeingDestroyed())
+                break;
             Component& receiver = *go.Components()[c];
-            if (!Receives(receiver)) continue;
-            ControllerColliderHit hit;
-            hit.controller = this;
-            hit.collider = other;
+            if (!Receives(receiver))
+                continue;
+            ControllerColliderHit hit = reports[i];
             hit.rigidbody = other->AttachedRigidbody();
-            hit.gameObject = &other->gameObject();
-            hit.point = hits[i].point;
-            hit.normal = hits[i].normal;
             hit.moveDirection = moveDirection;
             hit.moveLength = moveLength;
             receiver.OnControllerColliderHit(hit);
+            handled = true;
         }
-        if (self.Get() == nullptr) break;
     }
     return flags;
 }
@@ -276,11 +305,13 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
 bool CharacterMover::SimpleMove(const glm::vec3& speed) {
     const Time& time = engine().time();
     const float dt = time.inFixedStep ? time.fixedDeltaTime : time.deltaTime;
-    if (IsGrounded()) fallSpeed = 0;
+    if (IsGrounded())
+        fallSpeed = 0;
     const PhysicsWorld* world = World();
     fallSpeed += (world != nullptr ? world->Gravity().y : 0.0f) * dt;
     Move(glm::vec3(speed.x * dt, fallSpeed * dt, speed.z * dt));
-    if (IsGrounded()) fallSpeed = 0;
+    if (IsGrounded())
+        fallSpeed = 0;
     return IsGrounded();
 }
 

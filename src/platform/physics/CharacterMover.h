@@ -8,17 +8,20 @@
 // offset from the object's position in world axes. It keeps `skinWidth` of air between itself and what
 // it leans on, so that moving along a wall does not count as touching it.
 // Its object's layer and the collision matrix decide what blocks it; trigger volumes never do (they
-// hear the mover at the next physics step like any collider).
+// hear the mover at the next physics step like any collider). Other movers are met where their last
+// Move left them; any other collider where the last physics step saw it, so a wall moved by hand
+// blocks from the next step on (a mover asks the world for what is near on every move, and looking
+// at every transform each time would cost more than the move itself).
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ControllerColliderHit.h"
 
 namespace Platform {
-
-struct ControllerColliderHit;
 
 /// Where the capsule met something during the last Move (bits).
 enum class CollisionFlags : unsigned {
@@ -34,7 +37,9 @@ constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<unsigned>(a) & static_cast<unsigned>(b));
 }
 /// True when `flags` holds any bit of `bits`.
-constexpr bool Has(CollisionFlags flags, CollisionFlags bits) { return (flags & bits) != CollisionFlags::None; }
+constexpr bool Has(CollisionFlags flags, CollisionFlags bits) {
+    return (flags & bits) != CollisionFlags::None;
+}
 
 class CharacterMover : public Collider {
     GA_COMPONENT(CharacterMover, Collider)
@@ -88,6 +93,8 @@ private:
     glm::vec3 velocity{0.0f};
     float fallSpeed = 0;  // SimpleMove's accumulated vertical speed
     std::vector<Ref<Collider>> touched;
+    std::vector<ControllerColliderHit> reports;  // the last move's hits, kept to reuse their memory
+    std::uint64_t moveSerial = 0;
 };
 
 }  // namespace Platform

@@ -17,7 +17,8 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 
 Collider::~Collider() {
     // The engine disables a component before deleting it, so this only matters at engine tear-down.
-    if (PhysicsWorld* w = World()) w->RemoveCollider(*this);
+    if (PhysicsWorld* w = World())
+        w->RemoveCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -26,11 +27,13 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = World()) w->RemoveCollider(*this);
+    if (PhysicsWorld* w = World())
+        w->RemoveCollider(*this);
 }
 
 void Collider::SetIsTrigger(bool value) {
-    if (isTrigger == value) return;
+    if (isTrigger == value)
+        return;
     isTrigger = value;
     ShapeChanged();
 }
@@ -41,7 +44,8 @@ void Collider::SetCenter(const glm::vec3& value) {
 }
 
 void Collider::ShapeChanged() {
-    if (PhysicsWorld* w = World()) w->ColliderChanged(*this);
+    if (PhysicsWorld* w = World())
+        w->ColliderChanged(*this);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -49,12 +53,22 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return w != nullptr ? w->RigidbodyOf(*this) : nullptr;
 }
 
-WorldShape Collider::ComputeWorldShape() const { return WorldShape::Sphere(transform().TransformPoint(center), 0); }
+WorldShape Collider::ComputeWorldShape() const {
+    return WorldShape::Sphere(transform().TransformPoint(center), 0);
+}
 
-glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const { return ComputeWorldShape().ClosestPoint(point); }
+glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {
+    return ComputeWorldShape().ClosestPoint(point);
+}
 
-Transform& Collision::transform() const { return collider->transform(); }
-Transform& ControllerColliderHit::transform() const { return collider->transform(); }
-Transform& RaycastHit::transform() const { return collider->transform(); }
+Transform& Collision::transform() const {
+    return collider->transform();
+}
+Transform& ControllerColliderHit::transform() const {
+    return collider->transform();
+}
+Transform& RaycastHit::transform() const {
+    return collider->transform();
+}
 
 }  // namespace Platform

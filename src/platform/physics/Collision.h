@@ -16,19 +16,19 @@ class Transform;
 
 /// One point of contact, seen from the side that hears the event.
 struct ContactPoint {
-    glm::vec3 point{0.0f};             ///< world position, halfway between the two surfaces
+    glm::vec3 point{0.0f};               ///< world position, halfway between the two surfaces
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  ///< points from the other collider toward this one
-    float separation = 0;              ///< negative when the surfaces overlap
+    float separation = 0;                ///< negative when the surfaces overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    Collider* collider = nullptr;      ///< the other collider
-    Rigidbody* rigidbody = nullptr;    ///< the other collider's rigid body, or nullptr
-    GameObject* gameObject = nullptr;  ///< the other collider's object
-    glm::vec3 relativeVelocity{0.0f};  ///< the other body's velocity minus this one's, at the step
-    glm::vec3 impulse{0.0f};           ///< total impulse the solver applied to this side in the step
+    Collider* collider = nullptr;        ///< the other collider
+    Rigidbody* rigidbody = nullptr;      ///< the other collider's rigid body, or nullptr
+    GameObject* gameObject = nullptr;    ///< the other collider's object
+    glm::vec3 relativeVelocity{0.0f};    ///< the other body's velocity minus this one's, at the step
+    glm::vec3 impulse{0.0f};             ///< total impulse the solver applied to this side in the step
     std::vector<ContactPoint> contacts;  ///< empty in OnCollisionExit
 
     /// The other collider's transform.

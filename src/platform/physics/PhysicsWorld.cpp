@@ -11,8 +11,8 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/RigidBodySimulation.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace Platform {
 namespace {
@@ -51,29 +51,31 @@ struct Bounds {
 };
 
 // The rest of a collider's state in the world. Its slot is stable while it is in the world;
-// `generation` moves on when it leaves, so stale references to the slot are recognised.
+// `generation` moves on when it leaves, so stale references to the slot are recognised. The fields
+// the per-step sync touches for a collider that only moved come first, to share cache lines.
 struct Body {
-    Collider* collider = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the rigid body this collider is the shape of
-    std::uint32_t generation = 0;
-    Motion motion = Motion::Static;
-    bool mover = false;
-    bool inSimulation = false;  // solid: Bullet has it
-    int layerIndex = -1;        // in its layer's list of colliders
-    int largeIndex = -1;        // in its layer's list of large colliders, when large
-    int triggerIndex = -1;      // in the list of triggers, when a trigger
-    WorldShape shape;
-    std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
-    std::uint64_t simStamp = 0;    // shapeStamp last given to the simulation
     // The pose `shape` was computed from, for a root object: when only its position changed since,
     // the shape and bounds just follow it (no need to ask the collider again).
     bool rootPose = false;
+    int triggerIndex = -1;         // in the list of triggers, when a trigger
+    std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
     glm::vec3 posePosition{0.0f};
     glm::quat poseRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 poseScale{1.0f};
     glm::vec3 centerOffset{0.0f};  // shape centre minus pose position
     glm::vec3 belowCenter{0.0f};   // shape centre minus bounds min
     glm::vec3 aboveCenter{0.0f};   // bounds max minus shape centre
+    WorldShape shape;
+
+    Collider* collider = nullptr;
+    Rigidbody* rigidbody = nullptr;  // the rigid body this collider is the shape of
+    std::uint32_t generation = 0;
+    Motion motion = Motion::Static;
+    bool mover = false;
+    bool inSimulation = false;   // solid: Bullet has it
+    int layerIndex = -1;         // in its layer's list of colliders
+    int largeIndex = -1;         // in its layer's list of large colliders, when large
+    std::uint64_t simStamp = 0;  // shapeStamp last given to the simulation
 };
 
 // A trigger as the trigger pass reads it, in one dense list: most triggers (bullets) meet nothing,
@@ -112,11 +114,17 @@ bool BoxesTouch(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& b
     return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
            bmin.z <= amax.z;
 }
-bool BoxesTouch(const Bounds& a, const Bounds& b) { return BoxesTouch(a.min, a.max, b.min, b.max); }
+bool BoxesTouch(const Bounds& a, const Bounds& b) {
+    return BoxesTouch(a.min, a.max, b.min, b.max);
+}
 
-bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !c.IsBeingDestroyed(); }
+bool Receives(const Component& c) {
+    return c.IsActiveAndEnabled() && !c.IsBeingDestroyed();
+}
 
-bool RigidbodyActive(const Rigidbody& rb) { return rb.IsActiveAndEnabled() && !rb.IsBeingDestroyed(); }
+bool RigidbodyActive(const Rigidbody& rb) {
+    return rb.IsActiveAndEnabled() && !rb.IsBeingDestroyed();
+}
 
 // Where a ray leaves a box, or -1 when it misses it.
 float RayExit(const glm::vec3& o, const glm::vec3& d, const glm::vec3& min, const glm::vec3& max) {
@@ -124,22 +132,26 @@ float RayExit(const glm::vec3& o, const glm::vec3& d, const glm::vec3& min, cons
     float hi = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-9f) {
-            if (o[i] < min[i] || o[i] > max[i]) return -1.0f;
+            if (o[i] < min[i] || o[i] > max[i])
+                return -1.0f;
             continue;
         }
         float t1 = (min[i] - o[i]) / d[i];
         float t2 = (max[i] - o[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > t2)
+            std::swap(t1, t2);
         lo = std::max(lo, t1);
         hi = std::min(hi, t2);
-        if (lo > hi) return -1.0f;
+        if (lo > hi)
+            return -1.0f;
     }
     return hi;
 }
 
 int ValidLayer(const GameObject& go) {
     const int layer = go.Layer();
-    if (layer >= 0 && layer < 32) return layer;
+    if (layer >= 0 && layer < 32)
+        return layer;
     Log::Warning("'{}' has layer {}, outside 0..31; its colliders use layer 0", go.Name(), layer);
     return 0;
 }
@@ -164,10 +176,10 @@ struct PhysicsWorld::Impl {
     std::vector<Body> bodies;
     std::vector<std::uint32_t> stamps;  // the last search that met the slot
     std::vector<int> freeSlots;
-    std::vector<TriggerRecord> triggers;  // so the step need not look at every collider
+    std::vector<TriggerRecord> triggers;   // so the step need not look at every collider
     std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number
     std::uint32_t usedLayers[2] = {0, 0};  // layers with at least one collider of the kind
-    std::vector<Rigidbody*> looseBodies;  // dynamic bodies moved here, not by Bullet (no solid collider)
+    std::vector<Rigidbody*> looseBodies;   // dynamic bodies moved here, not by Bullet (no solid collider)
     std::size_t liveCount = 0;
     std::uint32_t lastSeq = 0;
     std::uint32_t scan = 0;
@@ -192,10 +204,11 @@ struct PhysicsWorld::Impl {
 
     void RefreshTrigger(int slot) {
         const Body& b = At(slot);
-        if (b.triggerIndex < 0) return;
+        if (b.triggerIndex < 0)
+            return;
         const Hot& h = HotOf(slot);
-        triggers[static_cast<std::size_t>(b.triggerIndex)] = {BoundsOf(slot), h.cells, h.owner, h.seq, h.layer, slot,
-                                                              h.large};
+        triggers[static_cast<std::size_t>(b.triggerIndex)] = {BoundsOf(slot), h.cells, h.owner, h.seq,
+                                                              h.layer,        slot,    h.large};
     }
 
     // Computes the shape from the collider and remembers the pose it came from.
@@ -236,12 +249,15 @@ struct PhysicsWorld::Impl {
 
     Layer& LayerOf(int kind, int layer) {
         auto& l = layers[kind][layer];
-        if (!l) l = std::make_unique<Layer>();
+        if (!l)
+            l = std::make_unique<Layer>();
         return *l;
     }
     Layer& LayerOf(const Hot& h) { return LayerOf(h.trigger ? Trigger : Solid, h.layer); }
     // The cells of a box (every grid has the same cells).
-    CellGrid::Range CellsOf(const glm::vec3& min, const glm::vec3& max) { return LayerOf(Solid, 0).grid.RangeOf(min, max); }
+    CellGrid::Range CellsOf(const glm::vec3& min, const glm::vec3& max) {
+        return LayerOf(Solid, 0).grid.RangeOf(min, max);
+    }
 
     std::uint32_t NextScan() {
         if (++scan == 0) {
@@ -253,13 +269,15 @@ struct PhysicsWorld::Impl {
     // True the first time a slot is met in the current search.
     bool FirstMeeting(int slot) {
         auto& s = stamps[static_cast<std::size_t>(slot)];
-        if (s == scan) return false;
+        if (s == scan)
+            return false;
         s = scan;
         return true;
     }
 
     Collider* Live(int slot, std::uint32_t generation) const {
-        if (slot < 0 || static_cast<std::size_t>(slot) >= bodies.size()) return nullptr;
+        if (slot < 0 || static_cast<std::size_t>(slot) >= bodies.size())
+            return nullptr;
         const Body& b = bodies[static_cast<std::size_t>(slot)];
         return b.generation == generation ? b.collider : nullptr;
     }
@@ -272,13 +290,15 @@ struct PhysicsWorld::Impl {
     PairRef MakePair(int a, int b) const {
         const std::uint32_t sa = HotOf(a).seq;
         const std::uint32_t sb = HotOf(b).seq;
-        if (sa > sb) return MakePair(b, a);
+        if (sa > sb)
+            return MakePair(b, a);
         return {(static_cast<std::uint64_t>(sa) << 32) | sb, a, b, At(a).generation, At(b).generation};
     }
 
     void Grow(const Bounds& b) {
         // Non-finite bounds would poison the reach; such a collider is listed as large anyway.
-        if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z)) return;
+        if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z))
+            return;
         if (liveCount == 1) {
             reachMin = b.min;
             reachMax = b.max;
@@ -307,7 +327,8 @@ struct PhysicsWorld::Impl {
         } else {
             b.largeIndex = -1;
             h.cells = range;
-            if (l.gridLive) l.grid.Insert(range, {slot, FlagsOf(h)});
+            if (l.gridLive)
+                l.grid.Insert(range, {slot, FlagsOf(h)});
         }
     }
 
@@ -323,10 +344,13 @@ struct PhysicsWorld::Impl {
         Body& b = At(slot);
         Hot& h = HotOf(slot);
         Layer& l = LayerOf(h);
-        if (h.large) Unlist(l.large, b.largeIndex, &Body::largeIndex);
-        else if (l.gridLive) l.grid.Remove(h.cells, slot);
+        if (h.large)
+            Unlist(l.large, b.largeIndex, &Body::largeIndex);
+        else if (l.gridLive)
+            l.grid.Remove(h.cells, slot);
         Unlist(l.slots, b.layerIndex, &Body::layerIndex);
-        if (l.slots.empty()) usedLayers[h.trigger ? Trigger : Solid] &= ~PhysicsWorld::LayerBit(h.layer);
+        if (l.slots.empty())
+            usedLayers[h.trigger ? Trigger : Solid] &= ~PhysicsWorld::LayerBit(h.layer);
         b.largeIndex = -1;
         b.layerIndex = -1;
         h.cells = {};
@@ -342,7 +366,8 @@ struct PhysicsWorld::Impl {
         const long long count = range.Count();
         const bool large = count == 0 || count > kLargeCells;
         if (!h.large && !large) {
-            if (range == h.cells) return;
+            if (range == h.cells)
+                return;
             if (l.gridLive) {
                 l.grid.Remove(h.cells, slot);
                 l.grid.Insert(range, {slot, FlagsOf(h)});
@@ -350,7 +375,8 @@ struct PhysicsWorld::Impl {
             h.cells = range;
             return;
         }
-        if (h.large && large) return;
+        if (h.large && large)
+            return;
         Unplace(slot);
         Place(slot);
     }
@@ -365,22 +391,26 @@ struct PhysicsWorld::Impl {
         if (searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
             cells > static_cast<long long>(l.slots.size())) {
             for (int slot : l.slots)
-                if (FirstMeeting(slot)) f(slot);
+                if (FirstMeeting(slot))
+                    f(slot);
             return;
         }
         l.lastSearch = step;
         if (!l.gridLive) {
             for (int slot : l.slots) {
                 const Hot& h = HotOf(slot);
-                if (!h.large) l.grid.Insert(h.cells, {slot, FlagsOf(h)});
+                if (!h.large)
+                    l.grid.Insert(h.cells, {slot, FlagsOf(h)});
             }
             l.gridLive = true;
         }
         l.grid.Visit(range, [&](const CellGrid::Entry& e) {
-            if (FirstMeeting(e.slot)) f(e.slot);
+            if (FirstMeeting(e.slot))
+                f(e.slot);
         });
         for (int slot : l.large)
-            if (FirstMeeting(slot)) f(slot);
+            if (FirstMeeting(slot))
+                f(slot);
     }
 
     void DropIdleGrids() {
@@ -402,17 +432,19 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()
 
     const nlohmann::json& project = engine.Content().Project();
     const auto section = project.find("physics");
-    if (section == project.end()) return;
+    if (section == project.end())
+        return;
     if (!section->is_object()) {
         Log::Error("project.json: \"physics\" must be an object; the physics defaults are used");
         return;
     }
     if (auto g = section->find("gravity"); g != section->end()) {
-        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() && (*g)[2].is_number())
+        if (g->is_array() && g->size() == 3 && (*g)[0].is_number() && (*g)[1].is_number() &&
+            (*g)[2].is_number())
             SetGravity({(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>()});
         else
-            Log::Error("project.json: physics.gravity must be [x, y, z]; keeping ({}, {}, {})", gravity.x, gravity.y,
-                       gravity.z);
+            Log::Error("project.json: physics.gravity must be [x, y, z]; keeping ({}, {}, {})", gravity.x,
+                       gravity.y, gravity.z);
     }
     if (auto ignore = section->find("ignore"); ignore != section->end()) {
         if (!ignore->is_array()) {
@@ -420,8 +452,10 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()
             return;
         }
         auto layerOf = [&](const nlohmann::json& j) {
-            if (j.is_number_integer()) return j.get<int>();
-            if (j.is_string()) return engine.Content().LayerFromName(j.get<std::string>());
+            if (j.is_number_integer())
+                return j.get<int>();
+            if (j.is_string())
+                return engine.Content().LayerFromName(j.get<std::string>());
             return -1;
         };
         for (std::size_t i = 0; i < ignore->size(); ++i) {
@@ -445,9 +479,11 @@ PhysicsWorld::~PhysicsWorld() {
             b.collider->bodySlot = -1;
             b.collider->world = nullptr;
         }
-        if (b.rigidbody != nullptr) b.rigidbody->bodySlot = -1;
+        if (b.rigidbody != nullptr)
+            b.rigidbody->bodySlot = -1;
     }
-    for (Rigidbody* rb : impl->looseBodies) rb->loose = false;
+    for (Rigidbody* rb : impl->looseBodies)
+        rb->loose = false;
 }
 
 // ---- settings -------------------------------------------------------------------------------------
@@ -472,11 +508,14 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+        return false;
     return (collides[a] & LayerBit(b)) == 0;
 }
 
-std::uint32_t PhysicsWorld::CollisionMask(int layer) const { return layer >= 0 && layer < 32 ? collides[layer] : 0u; }
+std::uint32_t PhysicsWorld::CollisionMask(int layer) const {
+    return layer >= 0 && layer < 32 ? collides[layer] : 0u;
+}
 
 std::uint32_t PhysicsWorld::GetMask(std::initializer_list<std::string_view> layerNames) const {
     std::uint32_t mask = 0;
@@ -491,7 +530,9 @@ std::uint32_t PhysicsWorld::GetMask(std::initializer_list<std::string_view> laye
     return mask;
 }
 
-std::size_t PhysicsWorld::ColliderCount() const { return impl->liveCount; }
+std::size_t PhysicsWorld::ColliderCount() const {
+    return impl->liveCount;
+}
 
 // ---- colliders ------------------------------------------------------------------------------------
 namespace {
@@ -512,7 +553,8 @@ RigidBodySimulation::Settings SettingsOf(const Body& b) {
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider.bodySlot >= 0) return;
+    if (collider.bodySlot >= 0)
+        return;
     Impl& w = *impl;
     int slot;
     if (!w.freeSlots.empty()) {
@@ -543,7 +585,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         }
     }
     Build(slot);
-    if (b.rigidbody != nullptr) UpdateLoose(*b.rigidbody);
+    if (b.rigidbody != nullptr)
+        UpdateLoose(*b.rigidbody);
 }
 
 void PhysicsWorld::Build(int slot) {
@@ -553,9 +596,12 @@ void PhysicsWorld::Build(int slot) {
     Collider& c = *b.collider;
     h.layer = ValidLayer(*h.owner);
     h.trigger = c.isTrigger && !b.mover;
-    if (b.mover) b.motion = Motion::Mover;
-    else if (b.rigidbody != nullptr) b.motion = b.rigidbody->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
-    else b.motion = Motion::Static;
+    if (b.mover)
+        b.motion = Motion::Mover;
+    else if (b.rigidbody != nullptr)
+        b.motion = b.rigidbody->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
+    else
+        b.motion = Motion::Static;
     w.ComputeShape(slot);
     h.syncedVersion = h.transform->Version();
     w.Place(slot);
@@ -580,7 +626,8 @@ void PhysicsWorld::Unbuild(int slot) {
     Impl& w = *impl;
     Body& b = w.At(slot);
     KeepVelocity(slot);
-    if (b.inSimulation) w.simulation.Remove(slot);
+    if (b.inSimulation)
+        w.simulation.Remove(slot);
     b.inSimulation = false;
     if (b.triggerIndex >= 0) {
         const auto index = static_cast<std::size_t>(b.triggerIndex);
@@ -594,19 +641,22 @@ void PhysicsWorld::Unbuild(int slot) {
 
 void PhysicsWorld::KeepVelocity(int slot) {
     Body& b = impl->At(slot);
-    if (b.rigidbody == nullptr || !b.inSimulation || b.motion != Motion::Dynamic) return;
+    if (b.rigidbody == nullptr || !b.inSimulation || b.motion != Motion::Dynamic)
+        return;
     b.rigidbody->velocity = impl->simulation.Velocity(slot);
     b.rigidbody->angularVelocity = impl->simulation.AngularVelocity(slot);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     const int slot = collider.bodySlot;
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     Impl& w = *impl;
     Body& b = w.At(slot);
     Rigidbody* rb = b.rigidbody;
     Unbuild(slot);
-    if (rb != nullptr) rb->bodySlot = -1;
+    if (rb != nullptr)
+        rb->bodySlot = -1;
     b.collider = nullptr;
     b.rigidbody = nullptr;
     ++b.generation;  // pairs naming this slot now end silently
@@ -614,15 +664,18 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     collider.bodySlot = -1;
     w.freeSlots.push_back(slot);
     --w.liveCount;
-    if (rb != nullptr) RigidbodyChanged(*rb);  // another collider may take over, or the body goes loose
+    if (rb != nullptr)
+        RigidbodyChanged(*rb);  // another collider may take over, or the body goes loose
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
     const int slot = collider.bodySlot;
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     Unbuild(slot);
     Build(slot);
-    if (Rigidbody* rb = impl->At(slot).rigidbody) UpdateLoose(*rb);
+    if (Rigidbody* rb = impl->At(slot).rigidbody)
+        UpdateLoose(*rb);
 }
 
 // ---- rigid bodies ---------------------------------------------------------------------------------
@@ -635,9 +688,11 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rb) {
         // The first collider of the object that is in the world and not a mover becomes the body.
         for (const auto& component : rb.gameObject().Components()) {
             auto* c = dynamic_cast<Collider*>(component.get());
-            if (c == nullptr || c->bodySlot < 0) continue;
+            if (c == nullptr || c->bodySlot < 0)
+                continue;
             Body& b = impl->At(c->bodySlot);
-            if (b.mover || b.rigidbody != nullptr) continue;
+            if (b.mover || b.rigidbody != nullptr)
+                continue;
             rb.bodySlot = c->bodySlot;
             b.rigidbody = &rb;
             break;
@@ -668,41 +723,58 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
 void PhysicsWorld::UpdateLoose(Rigidbody& rb) {
     const bool simulated = rb.bodySlot >= 0 && impl->At(rb.bodySlot).inSimulation;
     const bool loose = RigidbodyActive(rb) && !rb.IsKinematic() && !simulated;
-    if (loose == rb.loose) return;
+    if (loose == rb.loose)
+        return;
     rb.loose = loose;
-    if (loose) impl->looseBodies.push_back(&rb);
-    else std::erase(impl->looseBodies, &rb);
+    if (loose)
+        impl->looseBodies.push_back(&rb);
+    else
+        std::erase(impl->looseBodies, &rb);
 }
 
 bool PhysicsWorld::Simulated(const Rigidbody& rb) const {
-    return rb.bodySlot >= 0 && impl->At(rb.bodySlot).inSimulation && impl->At(rb.bodySlot).motion == Motion::Dynamic;
+    return rb.bodySlot >= 0 && impl->At(rb.bodySlot).inSimulation &&
+           impl->At(rb.bodySlot).motion == Motion::Dynamic;
 }
 
 glm::vec3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) const {
     if (Simulated(rb))
-        return angular ? impl->simulation.AngularVelocity(rb.bodySlot) : impl->simulation.Velocity(rb.bodySlot);
+        return angular ? impl->simulation.AngularVelocity(rb.bodySlot)
+                       : impl->simulation.Velocity(rb.bodySlot);
     return angular ? rb.angularVelocity : rb.velocity;
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const glm::vec3& value, bool angular) {
     (angular ? rb.angularVelocity : rb.velocity) = value;
-    if (!Simulated(rb)) return;
-    if (angular) impl->simulation.SetAngularVelocity(rb.bodySlot, value);
-    else impl->simulation.SetVelocity(rb.bodySlot, value);
+    if (!Simulated(rb))
+        return;
+    if (angular)
+        impl->simulation.SetAngularVelocity(rb.bodySlot, value);
+    else
+        impl->simulation.SetVelocity(rb.bodySlot, value);
 }
 
 void PhysicsWorld::ApplyForce(Rigidbody& rb, const glm::vec3& force, int mode) {
-    if (rb.IsKinematic()) return;
+    if (rb.IsKinematic())
+        return;
     if (Simulated(rb)) {
         impl->simulation.ApplyForce(rb.bodySlot, force, mode);
         return;
     }
     const float mass = std::max(rb.Mass(), 0.001f);
     switch (static_cast<ForceMode>(mode)) {
-        case ForceMode::Force: rb.pendingForce += force / mass; break;
-        case ForceMode::Acceleration: rb.pendingForce += force; break;
-        case ForceMode::Impulse: rb.velocity += force / mass; break;
-        case ForceMode::VelocityChange: rb.velocity += force; break;
+        case ForceMode::Force:
+            rb.pendingForce += force / mass;
+            break;
+        case ForceMode::Acceleration:
+            rb.pendingForce += force;
+            break;
+        case ForceMode::Impulse:
+            rb.velocity += force / mass;
+            break;
+        case ForceMode::VelocityChange:
+            rb.velocity += force;
+            break;
     }
 }
 
@@ -711,11 +783,13 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
 }
 
 void PhysicsWorld::WakeBody(Rigidbody& rb) {
-    if (Simulated(rb)) impl->simulation.Wake(rb.bodySlot);
+    if (Simulated(rb))
+        impl->simulation.Wake(rb.bodySlot);
 }
 
 WorldShape PhysicsWorld::BodyShape(const Rigidbody& rb) const {
-    if (rb.bodySlot >= 0) return impl->At(rb.bodySlot).collider->ComputeWorldShape();
+    if (rb.bodySlot >= 0)
+        return impl->At(rb.bodySlot).collider->ComputeWorldShape();
     return WorldShape::Sphere(rb.transform().Position(), 0.0f);
 }
 
@@ -728,7 +802,8 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
                                    std::vector<Obstacle>& out) {
     out.clear();
     const int self = mover.bodySlot;
-    if (self < 0) return;
+    if (self < 0)
+        return;
     Impl& w = *impl;
     const Hot& me = w.HotOf(self);
     const CellGrid::Range range = w.CellsOf(min, max);
@@ -736,9 +811,11 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
     for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
         w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
             const Hot& h = w.HotOf(slot);
-            if (slot == self || h.owner == me.owner) return;
+            if (slot == self || h.owner == me.owner)
+                return;
             const Bounds& box = w.BoundsOf(slot);
-            if (!BoxesTouch(box.min, box.max, min, max)) return;
+            if (!BoxesTouch(box.min, box.max, min, max))
+                return;
             Body& b = w.At(slot);
             out.push_back({b.collider, &b.shape, box.min, box.max});
         });
@@ -746,7 +823,8 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
 }
 
 void PhysicsWorld::MoverMoved(CharacterMover& mover) {
-    if (mover.bodySlot >= 0) Resync(mover.bodySlot, mover.transform().Version());
+    if (mover.bodySlot >= 0)
+        Resync(mover.bodySlot, mover.transform().Version());
 }
 
 // ---- the step -------------------------------------------------------------------------------------
@@ -776,17 +854,20 @@ void PhysicsWorld::SyncTransforms() {
     Impl& w = *impl;
     for (std::size_t i = 0; i < w.hot.size(); ++i) {
         Hot& h = w.hot[i];
-        if (h.transform == nullptr) continue;
+        if (h.transform == nullptr)
+            continue;
         const int slot = static_cast<int>(i);
         if (h.owner->Layer() != h.layer) {
             w.Unplace(slot);
             h.layer = ValidLayer(*h.owner);
             w.Place(slot);
             w.RefreshTrigger(slot);
-            if (w.At(slot).inSimulation) w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
+            if (w.At(slot).inSimulation)
+                w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
         }
         const std::uint64_t version = h.transform->Version();
-        if (version != h.syncedVersion) Resync(slot, version);
+        if (version != h.syncedVersion)
+            Resync(slot, version);
     }
 }
 
@@ -795,10 +876,12 @@ void PhysicsWorld::IntegrateLooseBodies(float dt) {
         Rigidbody& rb = *impl->looseBodies[i];
         glm::vec3 v = rb.velocity + ((rb.UseGravity() ? gravity : glm::vec3(0.0f)) + rb.pendingForce) * dt;
         rb.pendingForce = glm::vec3(0.0f);
-        if (rb.Drag() > 0) v *= std::exp(-rb.Drag() * dt);
+        if (rb.Drag() > 0)
+            v *= std::exp(-rb.Drag() * dt);
         rb.velocity = v;
         Transform& t = rb.transform();
-        if (v != glm::vec3(0.0f)) t.SetPosition(t.Position() + v * dt);
+        if (v != glm::vec3(0.0f))
+            t.SetPosition(t.Position() + v * dt);
         const float spin = glm::length(rb.angularVelocity);
         if (spin > 1e-6f && !rb.FreezeRotation())
             t.SetRotation(glm::angleAxis(spin * dt, rb.angularVelocity / spin) * t.Rotation());
@@ -809,12 +892,15 @@ void PhysicsWorld::StepSimulation(float dt) {
     Impl& w = *impl;
     RigidBodySimulation& sim = w.simulation;
     w.contacts.clear();
-    if (sim.DynamicCount() == 0) return;
+    if (sim.DynamicCount() == 0)
+        return;
     for (std::size_t i = 0; i < w.bodies.size(); ++i) {
         Body& b = w.bodies[i];
-        if (b.collider == nullptr || !b.inSimulation) continue;
+        if (b.collider == nullptr || !b.inSimulation)
+            continue;
         const int slot = static_cast<int>(i);
-        if (w.filtersDirty) sim.SetFilter(slot, LayerBit(w.HotOf(slot).layer), collides[w.HotOf(slot).layer]);
+        if (w.filtersDirty)
+            sim.SetFilter(slot, LayerBit(w.HotOf(slot).layer), collides[w.HotOf(slot).layer]);
         if (b.simStamp != b.shapeStamp) {
             sim.SetPose(slot, b.shape.center, b.shape.rotation);
             b.simStamp = b.shapeStamp;
@@ -826,7 +912,8 @@ void PhysicsWorld::StepSimulation(float dt) {
     sim.MovedBodies(w.poses);
     for (const auto& pose : w.poses) {
         Body& b = w.At(pose.slot);
-        if (b.collider == nullptr || b.motion != Motion::Dynamic) continue;
+        if (b.collider == nullptr || b.motion != Motion::Dynamic)
+            continue;
         Hot& h = w.HotOf(pose.slot);
         Transform& t = *h.transform;
         const glm::vec3 offset = pose.rotation * (b.collider->Center() * t.LossyScale());
@@ -852,9 +939,12 @@ void PhysicsWorld::FindTriggerPairs() {
         auto meet = [&](int slotX) {
             const Hot& X = w.HotOf(slotX);
             // Two triggers meet in the search of the one registered first.
-            if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner) return;
-            if (!BoxesTouch(tb, w.BoundsOf(slotX))) return;
-            if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape)) return;
+            if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner)
+                return;
+            if (!BoxesTouch(tb, w.BoundsOf(slotX)))
+                return;
+            if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape))
+                return;
             w.currentPairs.push_back(w.MakePair(slotT, slotX));
         };
         for (int kind : {Impl::Solid, Impl::Trigger}) {
@@ -895,11 +985,14 @@ void PhysicsWorld::FindContactPairs() {
     std::vector<Found> found;
     for (std::size_t k = 0; k < w.contacts.size(); ++k) {
         const auto& c = w.contacts[k];
-        if (w.At(c.slotA).collider == nullptr || w.At(c.slotB).collider == nullptr) continue;
-        if (w.HotOf(c.slotA).owner == w.HotOf(c.slotB).owner) continue;
+        if (w.At(c.slotA).collider == nullptr || w.At(c.slotB).collider == nullptr)
+            continue;
+        if (w.HotOf(c.slotA).owner == w.HotOf(c.slotB).owner)
+            continue;
         found.push_back({w.MakePair(c.slotA, c.slotB), static_cast<int>(k)});
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pair.key < b.pair.key; });
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.pair.key < b.pair.key; });
 
     w.contactEvents.clear();
     std::vector<PairRef> now;
@@ -917,7 +1010,8 @@ void PhysicsWorld::FindContactPairs() {
             w.contactEvents.push_back({found[j].pair, stays ? Phase::Stay : Phase::Enter, found[j].contact});
             now.push_back(found[j].pair);
             ++j;
-            if (stays) ++i;
+            if (stays)
+                ++i;
         }
     }
     w.contactPairs = std::move(now);
@@ -950,22 +1044,32 @@ void PhysicsWorld::DeliverTriggers() {
             const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
             Collider* self = w.Deliverable(selfSlot, selfGen);
             Collider* other = w.Deliverable(otherSlot, otherGen);
-            if (self == nullptr || other == nullptr) break;
+            if (self == nullptr || other == nullptr)
+                break;
             GameObject& go = self->gameObject();
             const std::size_t count = go.Components().size();
             for (std::size_t c = 0; c < count; ++c) {
                 Component& receiver = *go.Components()[c];
-                if (!Receives(receiver)) continue;
+                if (!Receives(receiver))
+                    continue;
                 switch (ev.phase) {
-                    case Phase::Enter: receiver.OnTriggerEnter(*other); break;
-                    case Phase::Stay: receiver.OnTriggerStay(*other); break;
-                    case Phase::Exit: receiver.OnTriggerExit(*other); break;
+                    case Phase::Enter:
+                        receiver.OnTriggerEnter(*other);
+                        break;
+                    case Phase::Stay:
+                        receiver.OnTriggerStay(*other);
+                        break;
+                    case Phase::Exit:
+                        receiver.OnTriggerExit(*other);
+                        break;
                 }
                 self = w.Deliverable(selfSlot, selfGen);
                 other = w.Deliverable(otherSlot, otherGen);
-                if (self == nullptr || other == nullptr) break;
+                if (self == nullptr || other == nullptr)
+                    break;
             }
-            if (self == nullptr || other == nullptr) break;
+            if (self == nullptr || other == nullptr)
+                break;
         }
     }
 }
@@ -975,8 +1079,8 @@ void PhysicsWorld::DeliverContacts() {
     for (std::size_t k = 0; k < w.contactEvents.size(); ++k) {
         const ContactEvent ev = w.contactEvents[k];
         const PairRef& p = ev.pair;
-        const RigidBodySimulation::Contact* raw = ev.contact >= 0 ? &w.contacts[static_cast<std::size_t>(ev.contact)]
-                                                                   : nullptr;
+        const RigidBodySimulation::Contact* raw =
+            ev.contact >= 0 ? &w.contacts[static_cast<std::size_t>(ev.contact)] : nullptr;
         for (int side = 0; side < 2; ++side) {
             const int selfSlot = side == 0 ? p.slotA : p.slotB;
             const std::uint32_t selfGen = side == 0 ? p.genA : p.genB;
@@ -984,7 +1088,8 @@ void PhysicsWorld::DeliverContacts() {
             const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
             Collider* self = w.Deliverable(selfSlot, selfGen);
             Collider* other = w.Deliverable(otherSlot, otherGen);
-            if (self == nullptr || other == nullptr) break;
+            if (self == nullptr || other == nullptr)
+                break;
 
             Collision collision;
             collision.collider = other;
@@ -1012,28 +1117,37 @@ void PhysicsWorld::DeliverContacts() {
             const std::size_t count = go.Components().size();
             for (std::size_t c = 0; c < count; ++c) {
                 Component& receiver = *go.Components()[c];
-                if (!Receives(receiver)) continue;
+                if (!Receives(receiver))
+                    continue;
                 switch (ev.phase) {
-                    case Phase::Enter: receiver.OnCollisionEnter(collision); break;
-                    case Phase::Stay: receiver.OnCollisionStay(collision); break;
-                    case Phase::Exit: receiver.OnCollisionExit(collision); break;
+                    case Phase::Enter:
+                        receiver.OnCollisionEnter(collision);
+                        break;
+                    case Phase::Stay:
+                        receiver.OnCollisionStay(collision);
+                        break;
+                    case Phase::Exit:
+                        receiver.OnCollisionExit(collision);
+                        break;
                 }
                 self = w.Deliverable(selfSlot, selfGen);
                 other = w.Deliverable(otherSlot, otherGen);
-                if (self == nullptr || other == nullptr) break;
+                if (self == nullptr || other == nullptr)
+                    break;
             }
-            if (self == nullptr || other == nullptr) break;
+            if (self == nullptr || other == nullptr)
+                break;
         }
     }
 }
 
 // ---- queries --------------------------------------------------------------------------------------
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask,
-                                                   bool includeTriggers) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   std::uint32_t layerMask, bool includeTriggers) {
     std::vector<Collider*> result;
     if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z + radius)) {
-        Log::Warning("OverlapSphere at ({}, {}, {}) with radius {}: not a sphere; nothing found", center.x, center.y,
-                     center.z, radius);
+        Log::Warning("OverlapSphere at ({}, {}, {}) with radius {}: not a sphere; nothing found", center.x,
+                     center.y, center.z, radius);
         return result;
     }
     SyncTransforms();
@@ -1044,29 +1158,33 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     auto test = [&](int slot) {
         const Bounds& box = w.BoundsOf(slot);
         const Body& b = w.At(slot);
-        if (!BoxesTouch(box.min, box.max, min, max) || !b.shape.OverlapsSphere(center, radius)) return;
+        if (!BoxesTouch(box.min, box.max, min, max) || !b.shape.OverlapsSphere(center, radius))
+            return;
         found.emplace_back(w.HotOf(slot).seq, b.collider);
     };
     w.NextScan();
     const CellGrid::Range range = w.CellsOf(min, max);
     for (int kind : {Impl::Solid, Impl::Trigger}) {
-        if (kind == Impl::Trigger && !includeTriggers) break;
+        if (kind == Impl::Trigger && !includeTriggers)
+            break;
         for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1)
             w.Search(kind, std::countr_zero(m), range, false, test);
     }
     std::sort(found.begin(), found.end());
     result.reserve(found.size());
-    for (const auto& f : found) result.push_back(f.second);
+    for (const auto& f : found)
+        result.push_back(f.second);
     return result;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-                           std::uint32_t layerMask, bool includeTriggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t layerMask, bool includeTriggers) {
     return Cast(origin, 0.0f, direction, hit, maxDistance, layerMask, includeTriggers);
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                              float maxDistance, std::uint32_t layerMask, bool includeTriggers) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+                              bool includeTriggers) {
     if (!(radius >= 0)) {
         Log::Warning("SphereCast with radius {}: not a sphere; nothing hit", radius);
         return false;
@@ -1081,13 +1199,15 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
         return false;
     SyncTransforms();
     Impl& w = *impl;
-    if (w.liveCount == 0) return false;
+    if (w.liveCount == 0)
+        return false;
     const glm::vec3 d = direction / length;
     const float cell = kCellSize;
     // Nothing lies beyond the space colliders have ever occupied, so an endless ray stops there.
     const glm::vec3 pad(radius + cell);
     const float exit = RayExit(origin, d, w.reachMin - pad, w.reachMax + pad);
-    if (exit < 0) return false;
+    if (exit < 0)
+        return false;
     const float travel = std::min(maxDistance, exit);
 
     float bestT = travel;
@@ -1095,7 +1215,8 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     auto test = [&](int slot) {
         const Body& b = w.At(slot);
         float t = 0;
-        if (!b.shape.Cast(origin, d, radius, bestT, t)) return;
+        if (!b.shape.Cast(origin, d, radius, bestT, t))
+            return;
         if (bestSlot < 0 || t < bestT || (t == bestT && w.HotOf(slot).seq < w.HotOf(bestSlot).seq)) {
             bestT = t;
             bestSlot = slot;
@@ -1107,7 +1228,8 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     for (int kind = 0; kind < kinds; ++kind) {
         for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
             const int layer = std::countr_zero(m);
-            if (w.layers[kind][layer]->slots.size() <= kListedLayer) w.Search(kind, layer, {}, true, test);
+            if (w.layers[kind][layer]->slots.size() <= kListedLayer)
+                w.Search(kind, layer, {}, true, test);
         }
     }
     // Walk the cells under the ray in order (widened by the sphere's radius); a hit at t lies in a cell
@@ -1115,7 +1237,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     const int widen = static_cast<int>(std::ceil(radius / cell));
     int cx = 0;
     int cz = 0;
-    CellGrid(cell).CellOf(origin, cx, cz);
+    w.LayerOf(Impl::Solid, 0).grid.CellOf(origin, cx, cz);
     const int stepX = d.x > 0 ? 1 : -1;
     const int stepZ = d.z > 0 ? 1 : -1;
     const float inf = std::numeric_limits<float>::infinity();
@@ -1129,7 +1251,8 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
         for (int kind = 0; kind < kinds; ++kind) {
             for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
                 const int layer = std::countr_zero(m);
-                if (w.layers[kind][layer]->slots.size() > kListedLayer) w.Search(kind, layer, around, false, test);
+                if (w.layers[kind][layer]->slots.size() > kListedLayer)
+                    w.Search(kind, layer, around, false, test);
             }
         }
         if (nextX < nextZ) {
@@ -1141,9 +1264,11 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
             nextZ += deltaZ;
             cz += stepZ;
         }
-        if (t > bestT || t > travel) break;
+        if (t > bestT || t > travel)
+            break;
     }
-    if (bestSlot < 0) return false;
+    if (bestSlot < 0)
+        return false;
     const Body& b = w.At(bestSlot);
     const glm::vec3 at = origin + d * bestT;
     hit.collider = b.collider;

@@ -76,18 +76,18 @@ public:
 
     // ---- queries ----
     /// Enabled colliders touching the sphere, on the layers of `layerMask`, oldest first.
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask = AllLayers,
-                                         bool includeTriggers = true);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         std::uint32_t layerMask = AllLayers, bool includeTriggers = true);
     /// The nearest collider along the ray within `maxDistance`; false when there is none. A zero
     /// direction hits nothing.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                 float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = AllLayers,
-                 bool includeTriggers = true);
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 std::uint32_t layerMask = AllLayers, bool includeTriggers = true);
     /// The nearest collider a sphere of `radius` meets when swept along the ray; colliders it already
     /// overlaps at the origin are not reported.
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                    float maxDistance = std::numeric_limits<float>::infinity(), std::uint32_t layerMask = AllLayers,
-                    bool includeTriggers = true);
+                    float maxDistance = std::numeric_limits<float>::infinity(),
+                    std::uint32_t layerMask = AllLayers, bool includeTriggers = true);
     /// Brings hand-made transform changes into the physics now (the step and the queries do it anyway).
     void SyncTransforms();
 
@@ -146,8 +146,8 @@ private:
     void FindContactPairs();
     void DeliverTriggers();
     void DeliverContacts();
-    bool Cast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
-              std::uint32_t layerMask, bool includeTriggers);
+    bool Cast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+              float maxDistance, std::uint32_t layerMask, bool includeTriggers);
 
     Engine& engine;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};

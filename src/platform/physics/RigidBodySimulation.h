@@ -67,7 +67,8 @@ public:
 
     /// Adds the shape of collider slot `slot` (replacing one already there). `group` is its layer bit,
     /// `mask` the layers it meets.
-    void Add(int slot, const WorldShape& shape, const Settings& settings, std::uint32_t group, std::uint32_t mask);
+    void Add(int slot, const WorldShape& shape, const Settings& settings, std::uint32_t group,
+             std::uint32_t mask);
     void Remove(int slot);
     bool Has(int slot) const;
     /// Moves a shape by hand (a dynamic body is teleported and woken; its velocity stays).

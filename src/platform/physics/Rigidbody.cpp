@@ -20,18 +20,24 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (bodySlot < 0 && !loose) return;
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->RemoveRigidbody(*this);
+    if (bodySlot < 0 && !loose)
+        return;
+    if (auto* world = engine().FindSystem<PhysicsWorld>())
+        world->RemoveRigidbody(*this);
 }
 
-void Rigidbody::OnEnable() { engine().GetSystem<PhysicsWorld>().RigidbodyChanged(*this); }
+void Rigidbody::OnEnable() {
+    engine().GetSystem<PhysicsWorld>().RigidbodyChanged(*this);
+}
 
 void Rigidbody::OnDisable() {
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->RemoveRigidbody(*this);
+    if (auto* world = engine().FindSystem<PhysicsWorld>())
+        world->RemoveRigidbody(*this);
 }
 
 void Rigidbody::Changed() {
-    if (!gameObject().IsLive() || !IsActiveAndEnabled() || IsBeingDestroyed()) return;
+    if (!gameObject().IsLive() || !IsActiveAndEnabled() || IsBeingDestroyed())
+        return;
     engine().GetSystem<PhysicsWorld>().RigidbodyChanged(*this);
 }
 
@@ -55,19 +61,22 @@ void Rigidbody::SetAngularDrag(float value) {
 }
 
 void Rigidbody::SetUseGravity(bool value) {
-    if (useGravity == value) return;
+    if (useGravity == value)
+        return;
     useGravity = value;
     Changed();
 }
 
 void Rigidbody::SetIsKinematic(bool value) {
-    if (isKinematic == value) return;
+    if (isKinematic == value)
+        return;
     isKinematic = value;
     Changed();
 }
 
 void Rigidbody::SetFreezeRotation(bool value) {
-    if (freezeRotation == value) return;
+    if (freezeRotation == value)
+        return;
     freezeRotation = value;
     Changed();
 }
@@ -77,7 +86,9 @@ glm::vec3 Rigidbody::Velocity() const {
     return world != nullptr ? world->BodyVelocity(*this, false) : velocity;
 }
 
-void Rigidbody::SetVelocity(const glm::vec3& value) { engine().GetSystem<PhysicsWorld>().SetBodyVelocity(*this, value, false); }
+void Rigidbody::SetVelocity(const glm::vec3& value) {
+    engine().GetSystem<PhysicsWorld>().SetBodyVelocity(*this, value, false);
+}
 
 glm::vec3 Rigidbody::AngularVelocity() const {
     const auto* world = engine().FindSystem<PhysicsWorld>();
@@ -90,18 +101,21 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& value) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!std::isfinite(force.x + force.y + force.z)) {
-        Log::Warning("rigid body of '{}': force ({}, {}, {}) ignored", gameObject().Name(), force.x, force.y, force.z);
+        Log::Warning("rigid body of '{}': force ({}, {}, {}) ignored", gameObject().Name(), force.x, force.y,
+                     force.z);
         return;
     }
     engine().GetSystem<PhysicsWorld>().ApplyForce(*this, force, static_cast<int>(mode));
 }
 
-void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition, float explosionRadius,
-                                  float upwardsModifier, ForceMode mode) {
-    if (isKinematic) return;
+void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition,
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
+    if (isKinematic)
+        return;
     const WorldShape shape = engine().GetSystem<PhysicsWorld>().BodyShape(*this);
     const float distance = glm::length(shape.ClosestPoint(explosionPosition) - explosionPosition);
-    if (explosionRadius > 0 && distance > explosionRadius) return;
+    if (explosionRadius > 0 && distance > explosionRadius)
+        return;
     const float falloff = explosionRadius > 0 ? 1.0f - distance / explosionRadius : 1.0f;
     // The blast seems to come from below its real centre, which lifts what it pushes.
     const glm::vec3 from = explosionPosition - glm::vec3(0.0f, upwardsModifier, 0.0f);
@@ -117,7 +131,8 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-    if (auto* world = engine().FindSystem<PhysicsWorld>()) world->WakeBody(*this);
+    if (auto* world = engine().FindSystem<PhysicsWorld>())
+        world->WakeBody(*this);
 }
 
 }  // namespace Platform

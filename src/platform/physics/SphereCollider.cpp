@@ -9,7 +9,9 @@ namespace Platform {
 
 GA_REGISTER_COMPONENT(SphereCollider)
 
-void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) { t.Field("radius", &SphereCollider::radius); }
+void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
+    t.Field("radius", &SphereCollider::radius);
+}
 
 void SphereCollider::SetRadius(float value) {
     radius = value;
@@ -19,7 +21,8 @@ void SphereCollider::SetRadius(float value) {
 WorldShape SphereCollider::ComputeWorldShape() const {
     const Transform& t = transform();
     const glm::vec3 s = glm::abs(t.LossyScale());
-    return WorldShape::Sphere(t.TransformPoint(Center()), std::abs(radius) * std::max(s.x, std::max(s.y, s.z)));
+    return WorldShape::Sphere(t.TransformPoint(Center()),
+                              std::abs(radius) * std::max(s.x, std::max(s.y, s.z)));
 }
 
 }  // namespace Platform

@@ -45,7 +45,8 @@ SegmentPoints ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, co
                 // Parallel: the middle of the part of the first segment facing the second.
                 float s0 = glm::dot(p2 - p1, d1) / a;
                 float s1 = glm::dot(q2 - p1, d1) / a;
-                if (s0 > s1) std::swap(s0, s1);
+                if (s0 > s1)
+                    std::swap(s0, s1);
                 const float lo = std::max(s0, 0.0f);
                 const float hi = std::min(s1, 1.0f);
                 s = lo <= hi ? 0.5f * (lo + hi) : (s1 < 0.0f ? 0.0f : 1.0f);
@@ -66,7 +67,8 @@ SegmentPoints ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, co
 glm::vec3 ClosestOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p) {
     const glm::vec3 d = b - a;
     const float len2 = glm::dot(d, d);
-    if (len2 <= kTiny) return a;
+    if (len2 <= kTiny)
+        return a;
     return a + d * std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f);
 }
 
@@ -88,15 +90,18 @@ float ClosestSegmentBoxParameter(const glm::vec3& a, const glm::vec3& d, const g
     int n = 0;
     breaks[n++] = 0.0f;
     for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) <= 1e-9f) continue;
+        if (std::abs(d[i]) <= 1e-9f)
+            continue;
         for (float side : {-1.0f, 1.0f}) {
             const float t = (side * h[i] - a[i]) / d[i];
-            if (t > 0.0f && t < 1.0f) breaks[n++] = t;
+            if (t > 0.0f && t < 1.0f)
+                breaks[n++] = t;
         }
     }
     breaks[n++] = 1.0f;
     for (int i = 1; i < n; ++i)
-        for (int j = i; j > 0 && breaks[j - 1] > breaks[j]; --j) std::swap(breaks[j - 1], breaks[j]);
+        for (int j = i; j > 0 && breaks[j - 1] > breaks[j]; --j)
+            std::swap(breaks[j - 1], breaks[j]);
 
     float best = std::numeric_limits<float>::infinity();
     float lo = 0;
@@ -114,16 +119,20 @@ float ClosestSegmentBoxParameter(const glm::vec3& a, const glm::vec3& d, const g
     for (int k = 0; k + 1 < n; ++k) {
         const float t0 = breaks[k];
         const float t1 = breaks[k + 1];
-        if (t1 < t0) continue;
+        if (t1 < t0)
+            continue;
         const float tm = 0.5f * (t0 + t1);
         float alpha = 0;
         float beta = 0;
         for (int i = 0; i < 3; ++i) {
             const float x = a[i] + tm * d[i];
             float offset;
-            if (x > h[i]) offset = a[i] - h[i];
-            else if (x < -h[i]) offset = a[i] + h[i];
-            else continue;
+            if (x > h[i])
+                offset = a[i] - h[i];
+            else if (x < -h[i])
+                offset = a[i] + h[i];
+            else
+                continue;
             alpha += d[i] * d[i];
             beta += 2.0f * d[i] * offset;
         }
@@ -137,7 +146,9 @@ float ClosestSegmentBoxParameter(const glm::vec3& a, const glm::vec3& d, const g
     return 0.5f * (lo + hi);
 }
 
-glm::mat3 Axes(const glm::quat& q) { return glm::mat3_cast(q); }
+glm::mat3 Axes(const glm::quat& q) {
+    return glm::mat3_cast(q);
+}
 
 bool RoundOverlapsBox(const glm::vec3& a, const glm::vec3& b, float r, const WorldShape& box) {
     const glm::quat inv = glm::conjugate(box.rotation);
@@ -166,11 +177,13 @@ bool BoxOverlapsBox(const WorldShape& A, const WorldShape& B) {
     const glm::vec3 t{glm::dot(tw, ua[0]), glm::dot(tw, ua[1]), glm::dot(tw, ua[2])};
     for (int i = 0; i < 3; ++i) {
         const float rb = eb[0] * absR[i][0] + eb[1] * absR[i][1] + eb[2] * absR[i][2];
-        if (std::abs(t[i]) > ea[i] + rb) return false;
+        if (std::abs(t[i]) > ea[i] + rb)
+            return false;
     }
     for (int j = 0; j < 3; ++j) {
         const float ra = ea[0] * absR[0][j] + ea[1] * absR[1][j] + ea[2] * absR[2][j];
-        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j]) return false;
+        if (std::abs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) > ra + eb[j])
+            return false;
     }
     for (int i = 0; i < 3; ++i) {
         const int i1 = (i + 1) % 3;
@@ -180,7 +193,8 @@ bool BoxOverlapsBox(const WorldShape& A, const WorldShape& B) {
             const int j2 = (j + 2) % 3;
             const float ra = ea[i1] * absR[i2][j] + ea[i2] * absR[i1][j];
             const float rb = eb[j1] * absR[i][j2] + eb[j2] * absR[i][j1];
-            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb) return false;
+            if (std::abs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) > ra + rb)
+                return false;
         }
     }
     return true;
@@ -190,10 +204,12 @@ bool BoxOverlapsBox(const WorldShape& A, const WorldShape& B) {
 bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float r, float& t) {
     const glm::vec3 oc = o - c;
     const float cc = glm::dot(oc, oc) - r * r;
-    if (cc <= 0.0f) return false;
+    if (cc <= 0.0f)
+        return false;
     const float b = glm::dot(oc, d);
     const float disc = b * b - cc;
-    if (disc < 0.0f || b > 0.0f) return false;
+    if (disc < 0.0f || b > 0.0f)
+        return false;
     t = -b - std::sqrt(disc);
     return t >= 0.0f;
 }
@@ -202,7 +218,8 @@ bool RaySphere(const glm::vec3& o, const glm::vec3& d, const glm::vec3& c, float
 bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& pa, const glm::vec3& pb, float r,
                 float& t) {
     const glm::vec3 toCore = o - ClosestOnSegment(pa, pb, o);
-    if (glm::dot(toCore, toCore) <= r * r) return false;
+    if (glm::dot(toCore, toCore) <= r * r)
+        return false;
     const glm::vec3 ba = pb - pa;
     const glm::vec3 oa = o - pa;
     const float baba = glm::dot(ba, ba);
@@ -213,7 +230,8 @@ bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& pa, con
         const float b = baba * glm::dot(d, oa) - baoa * bard;
         const float c = baba * glm::dot(oa, oa) - baoa * baoa - r * r * baba;
         const float h = b * b - a * c;
-        if (h < 0.0f) return false;
+        if (h < 0.0f)
+            return false;
         const float tc = (-b - std::sqrt(h)) / a;
         const float y = baoa + tc * bard;
         if (y > 0.0f && y < baba && tc >= 0.0f) {
@@ -226,7 +244,8 @@ bool RayCapsule(const glm::vec3& o, const glm::vec3& d, const glm::vec3& pa, con
     float tb = 0;
     const bool hitA = RaySphere(o, d, pa, r, ta);
     const bool hitB = RaySphere(o, d, pb, r, tb);
-    if (!hitA && !hitB) return false;
+    if (!hitA && !hitB)
+        return false;
     t = hitA && hitB ? std::min(ta, tb) : (hitA ? ta : tb);
     return true;
 }
@@ -237,19 +256,24 @@ bool RayBox(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float& t
     float hi = std::numeric_limits<float>::infinity();
     bool inside = true;
     for (int i = 0; i < 3; ++i) {
-        if (std::abs(o[i]) > h[i]) inside = false;
+        if (std::abs(o[i]) > h[i])
+            inside = false;
         if (std::abs(d[i]) < 1e-9f) {
-            if (std::abs(o[i]) > h[i]) return false;
+            if (std::abs(o[i]) > h[i])
+                return false;
             continue;
         }
         float t1 = (-h[i] - o[i]) / d[i];
         float t2 = (h[i] - o[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > t2)
+            std::swap(t1, t2);
         lo = std::max(lo, t1);
         hi = std::min(hi, t2);
-        if (lo > hi) return false;
+        if (lo > hi)
+            return false;
     }
-    if (inside) return false;
+    if (inside)
+        return false;
     tEnter = lo;
     return true;
 }
@@ -291,8 +315,8 @@ WorldShape WorldShape::Box(const glm::vec3& center, const glm::quat& rotation, c
 void WorldShape::Bounds(glm::vec3& min, glm::vec3& max) const {
     if (kind == Kind::Box) {
         const glm::mat3 u = Axes(rotation);
-        const glm::vec3 reach = glm::abs(u[0]) * halfExtents.x + glm::abs(u[1]) * halfExtents.y +
-                                glm::abs(u[2]) * halfExtents.z;
+        const glm::vec3 reach =
+            glm::abs(u[0]) * halfExtents.x + glm::abs(u[1]) * halfExtents.y + glm::abs(u[2]) * halfExtents.z;
         min = center - reach;
         max = center + reach;
         return;
@@ -303,14 +327,16 @@ void WorldShape::Bounds(glm::vec3& min, glm::vec3& max) const {
 }
 
 bool WorldShape::Overlaps(const WorldShape& other) const {
-    if (kind == Kind::Box && other.kind == Kind::Box) return BoxOverlapsBox(*this, other);
+    if (kind == Kind::Box && other.kind == Kind::Box)
+        return BoxOverlapsBox(*this, other);
     if (kind == Kind::Box)
-        return RoundOverlapsBox(other.center - other.halfSegment, other.center + other.halfSegment, other.radius,
-                                *this);
+        return RoundOverlapsBox(other.center - other.halfSegment, other.center + other.halfSegment,
+                                other.radius, *this);
     if (other.kind == Kind::Box)
         return RoundOverlapsBox(center - halfSegment, center + halfSegment, radius, other);
-    const SegmentPoints c = ClosestSegmentSegment(center - halfSegment, center + halfSegment,
-                                                  other.center - other.halfSegment, other.center + other.halfSegment);
+    const SegmentPoints c =
+        ClosestSegmentSegment(center - halfSegment, center + halfSegment, other.center - other.halfSegment,
+                              other.center + other.halfSegment);
     const glm::vec3 d = c.onFirst - c.onSecond;
     const float reach = radius + other.radius;
     return glm::dot(d, d) <= reach * reach;
@@ -329,11 +355,13 @@ glm::vec3 WorldShape::ClosestPoint(const glm::vec3& point) const {
     const glm::vec3 core = ClosestOnSegment(center - halfSegment, center + halfSegment, point);
     const glm::vec3 d = point - core;
     const float len2 = glm::dot(d, d);
-    if (len2 <= radius * radius) return point;
+    if (len2 <= radius * radius)
+        return point;
     return core + d * (radius / std::sqrt(len2));
 }
 
-WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b, float r) const {
+WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b,
+                                                         float r) const {
     Separation out;
     // Upright capsules against upright capsules and unturned boxes are what movers meet all the time
     // (other movers, floors, walls); their closest points come straight from the intervals.
@@ -374,7 +402,8 @@ WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, con
         out.point = c.onSecond + out.normal * radius;
         return out;
     }
-    const bool unturned = rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
+    const bool unturned =
+        rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;
     const glm::quat inv = glm::conjugate(rotation);
     const glm::vec3 la = unturned ? a - center : inv * (a - center);
     const glm::vec3 lb = unturned ? b - center : inv * (b - center);
@@ -423,8 +452,8 @@ WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, con
     return out;
 }
 
-bool WorldShape::Cast(const glm::vec3& origin, const glm::vec3& direction, float sweepRadius, float maxDistance,
-                      float& t) const {
+bool WorldShape::Cast(const glm::vec3& origin, const glm::vec3& direction, float sweepRadius,
+                      float maxDistance, float& t) const {
     bool hit = false;
     const float grow = std::max(0.0f, sweepRadius);
     if (kind != Kind::Box) {
@@ -442,7 +471,8 @@ bool WorldShape::Cast(const glm::vec3& origin, const glm::vec3& direction, float
             const glm::vec3 p = o + d * t;
             int outside = 0;
             for (int i = 0; i < 3; ++i)
-                if (std::abs(p[i]) > halfExtents[i] + 1e-6f) ++outside;
+                if (std::abs(p[i]) > halfExtents[i] + 1e-6f)
+                    ++outside;
             if (outside > 1) {
                 hit = false;
                 const glm::vec3& e = halfExtents;
@@ -495,11 +525,15 @@ glm::vec3 WorldShape::SurfaceNormal(const glm::vec3& point) const {
 }
 
 bool WorldShape::SameDimensions(const WorldShape& other) const {
-    if (kind != other.kind) return false;
+    if (kind != other.kind)
+        return false;
     switch (kind) {
-        case Kind::Sphere: return radius == other.radius;
-        case Kind::Capsule: return radius == other.radius && halfHeight == other.halfHeight && axis == other.axis;
-        case Kind::Box: return halfExtents == other.halfExtents;
+        case Kind::Sphere:
+            return radius == other.radius;
+        case Kind::Capsule:
+            return radius == other.radius && halfHeight == other.halfHeight && axis == other.axis;
+        case Kind::Box:
+            return halfExtents == other.halfExtents;
     }
     return false;
 }

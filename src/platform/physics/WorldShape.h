@@ -22,13 +22,13 @@ struct WorldShape {
     };
 
     Kind kind = Kind::Sphere;
-    glm::vec3 center{0.0f};                ///< world centre
+    glm::vec3 center{0.0f};                      ///< world centre
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< world orientation (boxes and capsules)
-    glm::vec3 halfExtents{0.0f};           ///< boxes: half the size along the box's own axes
-    float radius = 0;                      ///< spheres and capsules
-    float halfHeight = 0;                  ///< capsules: centre to either cap centre (>= 0)
-    int axis = 1;                          ///< capsules: the local axis they lie along (0 x, 1 y, 2 z)
-    glm::vec3 halfSegment{0.0f};           ///< capsules: world vector from the centre to one cap centre
+    glm::vec3 halfExtents{0.0f};                 ///< boxes: half the size along the box's own axes
+    float radius = 0;                            ///< spheres and capsules
+    float halfHeight = 0;                        ///< capsules: centre to either cap centre (>= 0)
+    int axis = 1;                                ///< capsules: the local axis they lie along (0 x, 1 y, 2 z)
+    glm::vec3 halfSegment{0.0f};                 ///< capsules: world vector from the centre to one cap centre
 
     static WorldShape Sphere(const glm::vec3& center, float radius);
     /// A capsule along the local `axis` of `rotation`; `halfHeight` is centre to cap centre.

@@ -41,15 +41,25 @@ private:
 };
 }  // namespace
 
-AudioOutput::AudioOutput(Engine& engine) : engine(engine) {}
+AudioOutput::AudioOutput(Engine& engine) : engine(engine) {
+    // Listening starts at once, before the device opens after the first frame: the music a scene
+    // starts while it loads must not be lost. Voices wait in the list until the device pulls them.
+    audio = &engine.GetSystem<AudioSystem>();
+    subscription = audio->OnAudioEvent.Subscribe([this](const AudioSystem::AudioEvent& e) { OnEvent(e); });
+}
 
 AudioOutput::~AudioOutput() {
-    if (audio != nullptr && engine.FindSystem<AudioSystem>() == audio)
-        audio->OnAudioEvent.Unsubscribe(subscription);
+    StopListening();
     if (device != 0) {
         SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+void AudioOutput::StopListening() {
+    if (audio != nullptr && engine.FindSystem<AudioSystem>() == audio)
+        audio->OnAudioEvent.Unsubscribe(subscription);
+    audio = nullptr;
 }
 
 bool AudioOutput::Open() {
@@ -57,25 +67,28 @@ bool AudioOutput::Open() {
         return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info("window: no sound ({}); playing silent", SDL_GetError());
+        StopListening();
+        voices.clear();
         return false;
     }
     SDL_AudioSpec want{};
-    want.freq = 48000;
+    want.freq = sampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 512;  // about 10 ms: shots are heard with the muzzle flash
     want.callback = Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // No format changes allowed: SDL converts to what the device wants, and clips made before the
+    // device opened keep their pitch.
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
         Log::Info("window: no sound device ({}); playing silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopListening();
+        voices.clear();
         return false;
     }
-    sampleRate = have.freq;
-    audio = &engine.GetSystem<AudioSystem>();
-    subscription = audio->OnAudioEvent.Subscribe([this](const AudioSystem::AudioEvent& e) { OnEvent(e); });
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

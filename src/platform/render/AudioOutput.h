@@ -21,13 +21,14 @@ class Engine;
 
 class AudioOutput {
 public:
+    /// Starts listening to `engine`'s audio at once; nothing is heard until Open.
     explicit AudioOutput(Engine& engine);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    /// Opens the sound device and starts listening to the engine's audio; false when there is no
-    /// device (the game stays silent).
+    /// Opens the sound device; false when there is none (the game stays silent and this stops
+    /// listening).
     bool Open();
     bool IsOpen() const { return device != 0; }
     /// Refreshes the mixer gains of playing voices; once per frame on the main thread.
@@ -53,13 +54,14 @@ private:
     };
 
     void OnEvent(const AudioSystem::AudioEvent& e);
+    void StopListening();
     std::shared_ptr<const std::vector<float>> Clip(const std::string& name);
 
     Engine& engine;
     AudioSystem* audio = nullptr;
     SubscriptionId subscription = 0;
     std::uint32_t device = 0;
-    int sampleRate = 48000;
+    static constexpr int sampleRate = 48000;
     std::vector<Voice> voices;  // guarded by the device lock
     std::unordered_map<std::string, std::shared_ptr<const std::vector<float>>> clips;
 };

@@ -1,6 +1,5 @@
 #include "platform/render/GameWindow.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <chrono>
@@ -63,7 +62,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const GameWindowSet
         return nullptr;
     w->input = std::make_unique<InputRouter>();
     w->overlay = std::make_unique<DevOverlay>(*w->window, engine);
-    w->audio = std::make_unique<AudioOutput>(engine);
+    if (settings.sound)
+        w->audio = std::make_unique<AudioOutput>(engine);
     w->SyncScreenSize();
     Log::Debug("window: ready in {:.0f} ms (display and context {:.0f} ms, glyphs {:.0f} ms beside them)",
                since(start), windowMs, bakeMs);
@@ -117,14 +117,15 @@ void GameWindow::Render() {
     scene->Draw(engine, view, screenSize);
     ui->DrawWorldCanvases(engine, view.ViewProjection());
     ui->DrawScreenCanvases(engine, screenSize);
-    audio->Update();
+    if (audio)
+        audio->Update();
 
     const auto& stats = scene->LastStats();
     figures.renderers = stats.renderers;
     figures.particles = stats.particles;
     figures.drawCalls = stats.drawCalls;
     figures.uiTriangles = ui->TakeTriangleCount();
-    figures.voices = audio->IsOpen() ? audio->VoiceCount() : 0;
+    figures.voices = audio && audio->IsOpen() ? audio->VoiceCount() : 0;
     figures.renderMs =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     overlay->Draw(figures);
@@ -138,7 +139,7 @@ void GameWindow::Present() {
     window->Swap();
     if (!presented) {
         presented = true;
-        if (settings.sound)
+        if (audio)
             audio->Open();
     }
 }

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<UiRenderer> ui;
     std::unique_ptr<InputRouter> input;
     std::unique_ptr<DevOverlay> overlay;
-    std::unique_ptr<AudioOutput> audio;
+    std::unique_ptr<AudioOutput> audio;  // null when sound is off
     DevOverlay::FrameFigures figures;
     glm::ivec2 screenSize{0};
     bool presented = false;

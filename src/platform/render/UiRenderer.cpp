@@ -269,6 +269,26 @@ void UiRenderer::DrawImage(const Image& image, const glm::vec4& tint) {
             }
         }
     }
+    if (image.GetImageType() == Image::ImageType::Sliced && !image.Sprite().empty()) {
+        // Nine pieces: the corners keep the shape's own proportions (a quarter of the shape each
+        // way), the edges and the middle stretch, so a rounded button stays round at any size.
+        const float border = std::min(r.size.x, r.size.y) * 0.25f;
+        const float xs[4] = {lo.x, lo.x + border, hi.x - border, hi.x};
+        const float ys[4] = {lo.y, lo.y + border, hi.y - border, hi.y};
+        const glm::vec2 uvSpan = region.uvMax - region.uvMin;
+        const float us[4] = {region.uvMin.x, region.uvMin.x + uvSpan.x * 0.25f,
+                             region.uvMax.x - uvSpan.x * 0.25f, region.uvMax.x};
+        const float vs[4] = {region.uvMin.y, region.uvMin.y + uvSpan.y * 0.25f,
+                             region.uvMax.y - uvSpan.y * 0.25f, region.uvMax.y};
+        auto at = [&](int i, int j) {
+            return UiBatch::Vertex{
+                glm::vec3(toWorld * glm::vec4(xs[i], ys[j], 0.0f, 1.0f)), {us[i], vs[j]}, packed};
+        };
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                batch->Quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
+        return;
+    }
     batch->Quad(vertex(lo), vertex({lo.x, hi.y}), vertex(hi), vertex({hi.x, lo.y}));
 }
 

@@ -2,9 +2,9 @@
 // Draws the widget trees of one engine's UI: screen canvases over the 3D view in screen pixels, and
 // world-space canvases (health bars over enemies) inside the 3D view with the camera's projection.
 // Images draw as rectangles or named shapes in their colour, filled in part when they are Filled
-// images; texts draw with DejaVu Sans (bold on buttons), wrapped to their rectangle and aligned;
-// buttons and sliders are drawn through the images and texts they are made of, tinted for their
-// state. Like the scene renderer it only reads.
+// images and with unstretched corners when Sliced; texts draw with DejaVu Sans (bold on buttons),
+// wrapped to their rectangle and aligned; buttons and sliders are drawn through the images and
+// texts they are made of, tinted for their state. Like the scene renderer it only reads.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>

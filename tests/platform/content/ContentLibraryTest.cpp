@@ -67,8 +67,9 @@ protected:
         auto& c = engine.Content();
         c.AddFile("project.json", R"({"scenes": ["Arena", "Broken"], "layers": {"Enemy": 9}})");
         c.AddFile("templates/Shot.json", R"({"name": "Shot", "layer": "Enemy"})");
-        c.AddFile("assets/Pistol.json",
-                  R"({"type": "WeaponStats", "fields": {"DAMAGE": 2.5, "kind": "Lobbed", "shot": {"template": "Shot"}}})");
+        c.AddFile(
+            "assets/Pistol.json",
+            R"({"type": "WeaponStats", "fields": {"DAMAGE": 2.5, "kind": "Lobbed", "shot": {"template": "Shot"}}})");
         c.AddFile("templates/Hero.json", R"({
             "name": "Hero", "tag": "Player",
             "components": [{"type": "Gun", "fields": {"stats": {"asset": "Pistol"}, "muzzle": {"object": "m"},
@@ -150,7 +151,8 @@ TEST_F(ContentLibraryTest, ContentErrorsAreReported) {
     const Case cases[] = {
         {R"({"components": [{"type": "NoSuchKind"}]})", "unknown component kind 'NoSuchKind'"},
         {R"({"components": [{"type": "Gun", "fields": {"amo": 1}}]})", "no field 'amo' in Gun"},
-        {R"({"components": [{"type": "Gun", "fields": {"muzzle": {"object": "nobody"}}}]})", "no object with id"},
+        {R"({"components": [{"type": "Gun", "fields": {"muzzle": {"object": "nobody"}}}]})",
+         "no object with id"},
         {R"({"components": [{"type": "Gun", "fields": {"offset": [1, 2]}}]})", "array of 3 numbers"},
         {R"({"components": [{"type": "Gun", "fields": {"ammo": 1.5}}]})", "whole number"},
         {R"({"template": "Missing"})", "templates/Missing.json"},

@@ -16,7 +16,8 @@ TEST(EventTest, HandlersRunInSubscriptionOrderWithSenderAndArgument) {
     Door door;
     std::vector<std::string> calls;
     door.OnOpened.Subscribe([&](int n) { calls.push_back("plain " + std::to_string(n)); });
-    door.OnOpened.Subscribe([&](Door& sender, int n) { calls.push_back(sender.name + " " + std::to_string(n)); });
+    door.OnOpened.Subscribe(
+        [&](Door& sender, int n) { calls.push_back(sender.name + " " + std::to_string(n)); });
     door.OnOpened.Raise(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"plain 3", "exit 3"}));
 }
@@ -47,7 +48,8 @@ TEST(EventTest, RaisingAgainFromAHandlerReachesEveryoneOncePerRaise) {
     Platform::Event<void> ping;
     int a = 0, b = 0;
     ping.Subscribe([&] {
-        if (++a == 1) ping.Raise();
+        if (++a == 1)
+            ping.Raise();
     });
     ping.Subscribe([&] { ++b; });
     ping.Raise();

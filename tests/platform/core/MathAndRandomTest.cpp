@@ -11,8 +11,10 @@ using namespace Platform;
 
 TEST(MathTest, EulerAnglesFollowTheYawPitchRollConvention) {
     // Yaw turns forward (+z) toward +x; pitch turns it down toward -y.
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(Math::Euler({0, 90, 0}) * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0), 1e-5f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(Math::Euler({90, 0, 0}) * glm::vec3(0, 0, 1), glm::vec3(0, -1, 0), 1e-5f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(Math::Euler({0, 90, 0}) * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0), 1e-5f)));
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(Math::Euler({90, 0, 0}) * glm::vec3(0, 0, 1), glm::vec3(0, -1, 0), 1e-5f)));
     const glm::vec3 cases[] = {{10, 20, 30}, {350, 45, 5}, {30, 200, 300}, {0, 359, 0}};
     for (const auto& e : cases) {
         const glm::quat q = Math::Euler(e);
@@ -58,8 +60,10 @@ TEST(RandomTest, SequenceIsFixedAcrossBuilds) {
     EXPECT_EQ(r.NextU64(), 9600361134598540522ull);
     Random counts(7);
     int hist[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 40000; ++i) ++hist[counts.Range(0, 4)];
-    for (int h : hist) EXPECT_NEAR(h, 10000, 400);
+    for (int i = 0; i < 40000; ++i)
+        ++hist[counts.Range(0, 4)];
+    for (int h : hist)
+        EXPECT_NEAR(h, 10000, 400);
 }
 
 }  // namespace

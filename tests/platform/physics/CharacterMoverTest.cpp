@@ -19,11 +19,12 @@ protected:
 
 TEST_F(CharacterMoverTest, SlidesAlongAWallAndReportsItOncePerMove) {
     auto& wall = Box("wall", {2, 1, 0}, {1, 3, 20});  // inner face at x = 1.5
-    auto& mover = Mover("hero", {0, 1.1f, 0});          // hovers 0.1 above the floor
+    auto& mover = Mover("hero", {0, 1.1f, 0});        // hovers 0.1 above the floor
     auto& probe = Listen(mover.gameObject());
 
     CollisionFlags flags = CollisionFlags::None;
-    for (int i = 0; i < 10; ++i) flags = mover.Move({0.3f, 0, 0.3f});
+    for (int i = 0; i < 10; ++i)
+        flags = mover.Move({0.3f, 0, 0.3f});
 
     const glm::vec3 p = mover.transform().Position();
     EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 1e-3f) << "held off the wall by radius and skin";
@@ -51,7 +52,8 @@ TEST_F(CharacterMoverTest, SlidesIntoACornerAndStops) {
     Box("east", {2, 1, 0}, {1, 3, 20});
     Box("north", {0, 1, 2}, {20, 3, 1});
     auto& mover = Mover("hero", {0, 1.1f, 0});
-    for (int i = 0; i < 20; ++i) mover.Move({0.25f, 0, 0.1f});
+    for (int i = 0; i < 20; ++i)
+        mover.Move({0.25f, 0, 0.1f});
     const glm::vec3 p = mover.transform().Position();
     EXPECT_NEAR(p.x, 1.5f - 0.5f - kSkin, 1e-3f);
     EXPECT_NEAR(p.z, 1.5f - 0.5f - kSkin, 1e-3f);
@@ -69,8 +71,9 @@ class CharacterMoverSteps : public CharacterMoverTest, public ::testing::WithPar
 TEST_P(CharacterMoverSteps, ClimbsWhatIsLowerThanTheStepOffsetOnly) {
     const StepCase& c = GetParam();
     Box("step", {2.5f, c.boxHeight / 2, 0}, {2, c.boxHeight, 4});  // from x = 1.5 to 3.5
-    auto& mover = Mover("hero", {0, 1.0f + kSkin, 0});            // standing on the floor
-    for (int i = 0; i < 30; ++i) mover.Move({0.1f, -0.05f, 0});  // walking, pressed to the ground
+    auto& mover = Mover("hero", {0, 1.0f + kSkin, 0});             // standing on the floor
+    for (int i = 0; i < 30; ++i)
+        mover.Move({0.1f, -0.05f, 0});  // walking, pressed to the ground
     const glm::vec3 p = mover.transform().Position();
     if (c.climbs) {
         EXPECT_GT(p.x, 2.0f);
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Heights, CharacterMoverSteps,
 TEST_F(CharacterMoverTest, IsBlockedByAnotherMoverAndTellsWhich) {
     auto& hero = Mover("hero", {0, 1.1f, 0});
     auto& enemy = Mover("enemy", {2, 1.1f, 0});
-    for (int i = 0; i < 10; ++i) hero.Move({0.2f, 0, 0});
+    for (int i = 0; i < 10; ++i)
+        hero.Move({0.2f, 0, 0});
     EXPECT_NEAR(hero.transform().Position().x, 2.0f - 1.0f - kSkin, 1e-3f);
     EXPECT_NEAR(enemy.transform().Position().x, 2.0f, 1e-6f) << "movers do not push each other";
     ASSERT_EQ(hero.TouchedColliders().size(), 1u);

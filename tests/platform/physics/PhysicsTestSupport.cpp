@@ -15,13 +15,24 @@ void Probe::Write(const std::string& what, const Platform::GameObject& other) {
 
 void Probe::OnTriggerEnter(Platform::Collider& other) {
     Write("enter", other.gameObject());
-    if (onEnter) onEnter(other);
+    if (onEnter)
+        onEnter(other);
 }
-void Probe::OnTriggerStay(Platform::Collider& other) { Write("stay", other.gameObject()); }
-void Probe::OnTriggerExit(Platform::Collider& other) { Write("exit", other.gameObject()); }
-void Probe::OnCollisionEnter(const Platform::Collision& c) { Write("hit", *c.gameObject); }
-void Probe::OnCollisionStay(const Platform::Collision&) { ++collisionStays; }
-void Probe::OnCollisionExit(const Platform::Collision& c) { Write("left", *c.gameObject); }
+void Probe::OnTriggerStay(Platform::Collider& other) {
+    Write("stay", other.gameObject());
+}
+void Probe::OnTriggerExit(Platform::Collider& other) {
+    Write("exit", other.gameObject());
+}
+void Probe::OnCollisionEnter(const Platform::Collision& c) {
+    Write("hit", *c.gameObject);
+}
+void Probe::OnCollisionStay(const Platform::Collision&) {
+    ++collisionStays;
+}
+void Probe::OnCollisionExit(const Platform::Collision& c) {
+    Write("left", *c.gameObject);
+}
 void Probe::OnControllerColliderHit(const Platform::ControllerColliderHit& hit) {
     Write("bumped", *hit.gameObject);
     hits.push_back(hit);
@@ -43,8 +54,8 @@ Platform::GameObject& Scene::Box(const std::string& name, const glm::vec3& posit
     return go;
 }
 
-Platform::GameObject& Scene::Ball(const std::string& name, const glm::vec3& position, float radius, bool trigger,
-                                  int layer) {
+Platform::GameObject& Scene::Ball(const std::string& name, const glm::vec3& position, float radius,
+                                  bool trigger, int layer) {
     Platform::GameObject& go = engine.CreateObject(name);
     go.SetLayer(layer);
     go.transform().SetPosition(position);
@@ -65,6 +76,8 @@ Platform::CharacterMover& Scene::Mover(const std::string& name, const glm::vec3&
     return mover;
 }
 
-Probe& Scene::Listen(Platform::GameObject& go) { return go.AddComponent<Probe>(); }
+Probe& Scene::Listen(Platform::GameObject& go) {
+    return go.AddComponent<Probe>();
+}
 
 }  // namespace PhysicsTest

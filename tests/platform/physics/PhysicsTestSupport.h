@@ -47,8 +47,8 @@ public:
     Platform::PhysicsWorld& World() { return engine.GetSystem<Platform::PhysicsWorld>(); }
     Platform::GameObject& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size,
                               bool trigger = false, int layer = 0);
-    Platform::GameObject& Ball(const std::string& name, const glm::vec3& position, float radius, bool trigger = false,
-                               int layer = 0);
+    Platform::GameObject& Ball(const std::string& name, const glm::vec3& position, float radius,
+                               bool trigger = false, int layer = 0);
     Platform::CharacterMover& Mover(const std::string& name, const glm::vec3& position, float radius = 0.5f,
                                     float height = 2.0f, int layer = 0);
     /// Adds a probe that logs under the object's name.

@@ -12,7 +12,8 @@ class Queries : public ::testing::Test, protected PhysicsTest::Scene {
 protected:
     std::vector<std::string> NamesOf(const std::vector<Platform::Collider*>& found) {
         std::vector<std::string> names;
-        for (auto* c : found) names.push_back(c->gameObject().Name());
+        for (auto* c : found)
+            names.push_back(c->gameObject().Name());
         return names;
     }
 };
@@ -32,7 +33,7 @@ TEST_P(SphereOverlap, FindsTheCollidersTouchingTheSphereOnTheMaskedLayersOldestF
     Ball("pickup", {0, 1.3f, 0}, 0.4f, true, 11);
     Ball("far enemy", {3, 0, 0}, 0.5f, false, 9);
     Box("floor", {0, -10.5f, 0}, {100, 1, 100}, false, 10);  // large, out of reach
-    Box("hall", {0, 0, 0}, {60, 20, 60}, true, 11);           // large, around everything
+    Box("hall", {0, 0, 0}, {60, 20, 60}, true, 11);          // large, around everything
 
     const OverlapCase& c = GetParam();
     EXPECT_EQ(NamesOf(World().OverlapSphere({0, 0, 0}, 1.0f, c.mask, c.includeTriggers)), c.expected);
@@ -42,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     Masks, SphereOverlap,
     ::testing::Values(OverlapCase{"all", PhysicsWorld::AllLayers, true, {"enemy", "crate", "pickup", "hall"}},
                       OverlapCase{"enemies", PhysicsWorld::LayerBit(9), true, {"enemy"}},
-                      OverlapCase{"crates_and_pickups", PhysicsWorld::LayerBit(10) | PhysicsWorld::LayerBit(11), true,
+                      OverlapCase{"crates_and_pickups",
+                                  PhysicsWorld::LayerBit(10) | PhysicsWorld::LayerBit(11),
+                                  true,
                                   {"crate", "pickup", "hall"}},
                       OverlapCase{"solid_only", PhysicsWorld::AllLayers, false, {"enemy", "crate"}},
                       OverlapCase{"nothing", 0u, true, {}}),

@@ -67,7 +67,8 @@ TEST_F(Rigidbodies, SettingTheTransformTeleportsTheBodyButKeepsItsVelocity) {
     ball.transform().SetPosition({10, 0, 0});
     engine.Step();
     EXPECT_NEAR(ball.transform().Position().x, 10.0f, 1e-5f);
-    EXPECT_NEAR(ball.transform().Position().z, 0.1f, 1e-4f) << "one more step at 6 units/s from the new place";
+    EXPECT_NEAR(ball.transform().Position().z, 0.1f, 1e-4f)
+        << "one more step at 6 units/s from the new place";
 }
 
 struct BlastCase {
@@ -93,8 +94,10 @@ TEST_P(Explosion, PushesAwayWithAForceThatFallsOffWithDistance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, Explosion,
-                         ::testing::Values(BlastCase{"touching", 0.0f, 5.0f}, BlastCase{"one_unit", 1.0f, 4.0f},
-                                           BlastCase{"half_way", 2.5f, 2.5f}, BlastCase{"at_the_edge", 5.0f, 0.0f},
+                         ::testing::Values(BlastCase{"touching", 0.0f, 5.0f},
+                                           BlastCase{"one_unit", 1.0f, 4.0f},
+                                           BlastCase{"half_way", 2.5f, 2.5f},
+                                           BlastCase{"at_the_edge", 5.0f, 0.0f},
                                            BlastCase{"beyond", 6.0f, 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,7 +147,8 @@ TEST(PhysicsSettings, TheProjectFileIgnoresLayerPairsAndReportsBadOnes) {
     errors.clear();
     Platform::Log::SetCaptureSink(
         [](Platform::Log::Level level, std::string_view line, void*) {
-            if (level >= Platform::Log::Level::Error) errors.emplace_back(line);
+            if (level >= Platform::Log::Level::Error)
+                errors.emplace_back(line);
         },
         nullptr);
     auto& world = engine.GetSystem<Platform::PhysicsWorld>();

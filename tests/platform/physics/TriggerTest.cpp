@@ -91,7 +91,8 @@ TEST_F(TriggerVolumes, HearEachOtherAndMoversButNotColliderOnTheirOwnObject) {
     Listen(other);
     auto& mover = Mover("walker", {0, -1.4f, 0}, 0.4f, 1.0f);
     Listen(mover.gameObject());
-    zone->AddComponent<Platform::SphereCollider>();  // a solid shape inside the zone, on the zone's own object
+    zone->AddComponent<Platform::SphereCollider>();  // a solid shape inside the zone, on the zone's own
+                                                     // object
     EXPECT_EQ(Step(), (Strings{"zone: enter other zone", "other zone: enter zone", "zone: enter walker",
                                "walker: enter zone"}));
 }
@@ -115,7 +116,8 @@ TEST_F(TriggerVolumes, CatchAFastSmallTriggerMovedByHand) {
     for (int frame = 0; frame < 30; ++frame) {
         shot.transform().Translate({1.0f / 6.0f, 0, 0});
         for (const auto& line : Step())
-            if (line.rfind("shot:", 0) == 0) heard.push_back(line);
+            if (line.rfind("shot:", 0) == 0)
+                heard.push_back(line);
     }
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), "shot: enter wall");

@@ -1,0 +1,183 @@
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "animations/CharacterAnimatorController.h"
+#include "characters/enemies/Enemy_Base.h"
+#include "generators/EnemyGenerator.h"
+#include "mechanics/HealthSystem.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/input/FloatingJoystick.h"
+#include "platform/services/Device.h"
+#include "weapons/Bullet.h"
+#include "weapons/Firearm.h"
+
+namespace {
+
+using Animations::CharacterAnimationState;
+
+Platform::EngineSettings RealClock() {
+    Platform::EngineSettings s;
+    s.realClock = true;  // every frame's length is set by the test
+    return s;
+}
+
+// The hero from his own template, an enemy generator and a joystick in an empty arena, stepped at
+// 60 frames per second unless a test asks for a longer frame.
+class PlayerTest : public ::testing::Test {
+protected:
+    PlayerTest() : engine(RealClock()) {}
+
+    void SetUp() override {
+        engine.NewScene("arena");
+        generator = &engine.CreateObject("EnemyGenerator").AddComponent<Generators::EnemyGenerator>();
+        stick = &engine.CreateObject("Joystick").AddComponent<Platform::FloatingJoystick>();
+        Platform::GameObject* heroTemplate = engine.Content().Template("Hero");
+        ASSERT_NE(heroTemplate, nullptr);
+        Platform::GameObject& go = engine.Instantiate(*heroTemplate, {0, 1.05f, 0}, glm::quat(1, 0, 0, 0));
+        hero = go.GetComponent<Player>();
+        ASSERT_NE(hero, nullptr);
+        hero->SetFloatingJoyStick(stick);
+        animator = go.GetComponentInChildren<Animations::CharacterAnimatorController>();
+        Frames(2);
+        hero->EnablePlayer(true);
+    }
+
+    void Frames(int n, float seconds = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) {
+            engine.SetNextFrameSeconds(seconds);
+            engine.Step();
+        }
+    }
+    Characters::Enemies::Enemy_Base& Enemy(const glm::vec3& at) {
+        Platform::GameObject& go = engine.CreateObject("Enemy");
+        go.transform().SetPosition(at);
+        go.AddComponent<Mechanics::Health::HealthSystem>().Init(1000000, 1000000);
+        auto& enemy = go.AddComponent<Characters::Enemies::Enemy_Base>();
+        generator->AddSpawnedEnemy(enemy);
+        return enemy;
+    }
+    glm::vec3 Forward() const { return hero->transform().Rotation() * glm::vec3(0, 0, 1); }
+    Weapons::Firearm* Firearm(const std::string& name) const {
+        for (const auto& child : hero->gameObject().Children())
+            if (child->Name() == name)
+                return child->GetComponent<Weapons::Firearm>();
+        return nullptr;
+    }
+
+    Platform::Engine engine;
+    Generators::EnemyGenerator* generator = nullptr;
+    Platform::FloatingJoystick* stick = nullptr;
+    Player* hero = nullptr;
+    Animations::CharacterAnimatorController* animator = nullptr;
+};
+
+TEST_F(PlayerTest, TheHeroFacesTheClosestTargetOnlyOnceTheStickIsReleased) {
+    Enemy({8, 1, 0});
+    auto& closest = Enemy({-3, 1, 3});
+    Enemy({0, 1, -9});
+
+    stick->SetAxes(0, 1);
+    Frames(30);
+    EXPECT_EQ(hero->NearestEnemy(), nullptr);
+    EXPECT_GT(glm::dot(Forward(), glm::vec3(0, 0, 1)), 0.999f);
+    EXPECT_NEAR(hero->transform().Position().y, 1.05f, 1e-5);
+    EXPECT_FLOAT_EQ(hero->AttackTimer(), hero->FireRate());
+
+    stick->Release();
+    Frames(1);
+    EXPECT_EQ(hero->NearestEnemy(), &closest.gameObject());
+    Frames(60);
+    glm::vec3 toTarget = closest.transform().Position() - hero->transform().Position();
+    toTarget.y = 0;
+    EXPECT_GT(glm::dot(Forward(), glm::normalize(toTarget)), 0.99f);
+    EXPECT_NEAR(hero->transform().Position().y, 1.05f, 1e-5);
+}
+
+TEST_F(PlayerTest, ShotsLeaveOnlyOnTheShotFrameAndNeverFasterThanTheFireInterval) {
+    Enemy({0, 1, 6});
+    Weapons::Firearm* pistol = hero->GetNowFirearm();
+    ASSERT_NE(pistol, nullptr);
+    std::vector<double> shotTimes;
+    pistol->OnShot.Subscribe([&] {
+        shotTimes.push_back(engine.time().time);
+        const auto state = animator->Animator()->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(state.IsName("Fire"));
+        EXPECT_NEAR(std::fmod(state.normalizedTime, 1.0f), 0.35f, 0.05f);
+    });
+    Frames(300);
+    ASSERT_GE(shotTimes.size(), 2u);
+    for (std::size_t i = 1; i < shotTimes.size(); ++i)
+        EXPECT_GE(shotTimes[i] - shotTimes[i - 1], hero->FireRate() - 1e-4);
+}
+
+TEST_F(PlayerTest, AWeaponSwapAnnouncesItselfThenChangesHandsOnTheSwapFrame) {
+    Weapons::Firearm* pistol = Firearm("Pistol");
+    Weapons::Firearm* rifle = Firearm("Rifle");
+    Weapons::Firearm* shotgun = Firearm("Shotgun");
+    ASSERT_TRUE(pistol && rifle && shotgun);
+    std::vector<std::string> log;
+    hero->OnStartChangeWeapon.Subscribe(
+        [&](Weapons::Firearm& f) { log.push_back("start " + f.gameObject().Name()); });
+    hero->OnChangedWeapon.Subscribe([&](Weapons::Firearm& f) {
+        log.push_back("changed " + f.gameObject().Name() + " holding " +
+                      hero->GetNowFirearm()->gameObject().Name());
+    });
+
+    // Two pick-ups before the swap frame: both announce, only the later one is taken.
+    hero->ChangeBullet(&rifle->Bullet()->gameObject(), 0);
+    Frames(2);
+    hero->ChangeBullet(&shotgun->Bullet()->gameObject(), 0);
+    EXPECT_EQ(hero->GetNowFirearm(), pistol);
+    Frames(60);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"start Rifle", "start Shotgun", "changed Shotgun holding Shotgun"}));
+    EXPECT_EQ(hero->GetNowFirearm(), shotgun);
+    EXPECT_TRUE(shotgun->gameObject().ActiveSelf());
+    EXPECT_FALSE(pistol->gameObject().ActiveSelf());
+    EXPECT_EQ(animator->NowFirearmType(), Weapons::FirearmType::Shotgun);
+}
+
+TEST_F(PlayerTest, HitsLowerHealthByTheHerosRuleAndDeathComesOnce) {
+    EXPECT_EQ(hero->GetCurrentHealth(), 100);
+    hero->Hit(10);
+    EXPECT_EQ(hero->GetCurrentHealth(), 90);
+    auto& device = engine.GetSystem<Platform::Device>();
+    const std::size_t vibrations = device.Actions().size();
+
+    hero->Hit(1000);
+    EXPECT_EQ(hero->GetCurrentHealth(), 0);
+    EXPECT_FALSE(hero->IsPlayerEnabled());
+    EXPECT_TRUE(animator->IsDead());
+    Frames(30);
+    EXPECT_EQ(animator->NowAnimationState(), CharacterAnimationState::Death);
+
+    hero->Hit(10);  // disabled: nothing changes, no vibration
+    EXPECT_EQ(hero->GetCurrentHealth(), 0);
+    EXPECT_EQ(device.Actions().size(), vibrations + 1);
+}
+
+TEST_F(PlayerTest, DISABLED_LongFramesNeitherLoseNorDoubleAShot) {
+    Enemy({0, 1, 6});
+    int shots = 0;
+    int fireStates = 0;
+    hero->GetNowFirearm()->OnShot.Subscribe([&] { ++shots; });
+    CharacterAnimationState last = animator->NowAnimationState();
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1, 0.3f);  // longer than the 0.4 s fire clip's gap to its shot frame
+        const CharacterAnimationState now = animator->NowAnimationState();
+        fireStates += now == CharacterAnimationState::Fire && last != CharacterAnimationState::Fire;
+        last = now;
+    }
+    EXPECT_GT(shots, 0);
+    EXPECT_LE(shots, fireStates);
+    EXPECT_GE(shots, fireStates - 1);
+}
+
+}  // namespace
