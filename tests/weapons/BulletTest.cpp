@@ -86,9 +86,10 @@ TEST(BulletTest, ABulletTouchingTwoBodiesAtOnceHurtsOnlyOne) {
     auto& first = arena.AddEnemy({0, 1, 5});
     auto& second = arena.AddEnemy({0.4f, 1, 5});
     Bullet& bullet = arena.SpawnBullet("PistolBullet", {0.2f, 1, 5});
+    const int damage = bullet.damage;  // the bullet is gone once it hit
     bullet.Fire(&first.transform());
     arena.RunSeconds(0.5);
-    EXPECT_EQ(WeaponsArena::DamageTaken(first) + WeaponsArena::DamageTaken(second), bullet.damage);
+    EXPECT_EQ(WeaponsArena::DamageTaken(first) + WeaponsArena::DamageTaken(second), damage);
 }
 
 TEST(BulletTest, ABulletStopsAtTheFirstBodyInALine) {
@@ -128,10 +129,10 @@ TEST(BulletTest, ABlastHurtsEveryAcceptedBodyInItsRadiusOnceAndNothingBeyond) {
         Bullet& bullet = arena.SpawnBullet(c.bullet, centre);
         std::vector<std::string> log;
         Record(bullet, log);
+        const int hit = bullet.damage;  // the bullet is gone once it exploded
         bullet.Fire(&touched.transform());
         arena.RunSeconds(0.5);
 
-        const int hit = bullet.damage;
         const int expectEnemy = c.enemiesHurt ? hit : 0;
         EXPECT_EQ(WeaponsArena::DamageTaken(touched), expectEnemy) << c.bullet;
         EXPECT_EQ(WeaponsArena::DamageTaken(near), expectEnemy) << c.bullet;
@@ -226,9 +227,10 @@ TEST(BulletTest, CustomFlightsDropOntoTheTargetWeaveAlongTheLaneAndPointAlongThe
     // The meteor falls from the sky onto the enemy below it.
     auto& enemy = arena.AddEnemy({5, 1, 5});
     Bullet& meteor = arena.SpawnBullet("MeteorSpell", {5, 9, 5});
+    const int meteorDamage = meteor.damage;  // the meteor is gone once it landed
     meteor.Fire(&enemy.transform());
     arena.RunSeconds(1.5);
-    EXPECT_EQ(WeaponsArena::DamageTaken(enemy), meteor.damage);
+    EXPECT_EQ(WeaponsArena::DamageTaken(enemy), meteorDamage);
 
     // The tornado heads along +z towards its target's side and swings sideways meanwhile.
     Platform::GameObject& lane = arena.Engine().CreateObject("lane end");
