@@ -66,7 +66,7 @@ public:
     void Frame() {
         if (rifle->IsReadyToShot())
             rifle->Shot(targets[static_cast<std::size_t>(next++ % kTargets)]);
-        while (CountLive() < kLiveBullets) {
+        for (std::size_t alive = CountLive(); alive < kLiveBullets; ++alive) {
             Platform::GameObject& copy =
                 engine.Instantiate(*pistolBullet, glm::vec3(0, 1, 0), glm::quat(1, 0, 0, 0));
             auto* bullet = copy.GetComponent<Weapons::Bullet>();

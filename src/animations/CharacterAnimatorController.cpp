@@ -26,6 +26,9 @@ constexpr const char* PreviewParam = "Preview";
 
 // "Speed" falls by this much per second once the stick is let go: from full to 0 in 0.2 s.
 constexpr float SpeedFallPerSecond = 5.0f;
+// What rounding leaves of a fall that should have reached 0 exactly (twelve steps of 1/12 from 1
+// leave 7e-8); without it the value would linger one frame above 0.
+constexpr float SpeedRoundingScrap = 1e-5f;
 }  // namespace
 
 void CharacterAnimatorController::Describe(Platform::TypeBuilder<CharacterAnimatorController>& t) {
@@ -99,7 +102,7 @@ void CharacterAnimatorController::PlayMoveAnimation(float speed) {
     float value = speed;
     if (!(speed > 0) && novMoveSpeedNormolize > 0) {
         const float fallen = novMoveSpeedNormolize - SpeedFallPerSecond * engine().time().deltaTime;
-        value = fallen < 0 ? 0.0f : std::min(fallen, 1.0f);
+        value = fallen < SpeedRoundingScrap ? 0.0f : std::min(fallen, 1.0f);
     }
     novMoveSpeedNormolize = value;
     if (Platform::Animator* a = animator.Get())
@@ -138,6 +141,15 @@ void CharacterAnimatorController::SetCurrentActionResponse(ResponceAction onAnim
     if (OnCurrentAnimationResponsed)
         ResetAnimationActionResponsed();
     OnCurrentAnimationResponsed = std::move(onAnimationResponce);
+    subscribedAfterEnter = stateEnterCount;
+}
+
+std::uint64_t CharacterAnimatorController::StampStateEntered() {
+    return ++stateEnterCount;
+}
+
+bool CharacterAnimatorController::HearsStateLeft(std::uint64_t enterStamp) const {
+    return !OnCurrentAnimationResponsed || enterStamp > subscribedAfterEnter;
 }
 
 void CharacterAnimatorController::ResetAnimationActionResponsed() {

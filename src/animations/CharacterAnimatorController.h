@@ -6,6 +6,7 @@
 //
 // Layers: 0 serves the pistol (and every kind without a layer of its own), 1 the rifle, 2 the
 // shotgun; the last layer is the designer's and is never touched here.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +90,11 @@ public:
     void PlayHitAnimation(ResponceAction onAnimationResponce);
     /// Writes "FireSpeedMultiplier".
     void SetFireSpeedAnim(float value);
+    /// Counts one more state entered and returns its stamp (SenderAnimationState keeps it).
+    std::uint64_t StampStateEntered();
+    /// False when a subscriber is set that asked for its action after the state stamped
+    /// `enterStamp` was entered: that state's end is not the end of the action.
+    bool HearsStateLeft(std::uint64_t enterStamp) const;
     void SetNowAnimationState(CharacterAnimationState value) { nowAnimationState = value; }
     void SetNowAnimationKey(std::string value) { nowKeyAnimation = std::move(value); }
     /// Full weight on the layer of `firearmType`, none on the other firearm layers.
@@ -129,6 +135,11 @@ private:
     std::optional<AnimationActionResponce> currentAnimationActionResponce;
     Action OnFireAction;
     Action OnSwipeWeaponAction;
+    // States entered so far, and how many had been when the subscriber was set: a state that was
+    // already playing when an action was asked for (the aim the fire blends out of) is not the
+    // action's animation, so its leaving must not end the action.
+    std::uint64_t stateEnterCount = 0;
+    std::uint64_t subscribedAfterEnter = 0;
 
     // The sender the subscriptions below were made on; it may be gone before this component.
     Platform::Ref<CharacterAnimatorEventSender> subscribedSender;

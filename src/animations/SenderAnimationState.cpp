@@ -20,6 +20,7 @@ void SenderAnimationState::OnStateEnter(Platform::Animator& animator,
     CharacterAnimatorController* controller = animatorController.Get();
     if (controller == nullptr)
         return;
+    enterStamp = controller->StampStateEntered();
     controller->SetNowAnimationState(animationState);
     controller->SetNowAnimationKey(animationKey);
     Send(AnimationResponce::Start, state);
@@ -31,7 +32,7 @@ void SenderAnimationState::OnStateUpdate(Platform::Animator&, const Platform::An
 
 void SenderAnimationState::OnStateExit(Platform::Animator&, const Platform::AnimatorStateInfo& state, int) {
     CharacterAnimatorController* controller = animatorController.Get();
-    if (controller == nullptr)
+    if (controller == nullptr || !controller->HearsStateLeft(enterStamp))
         return;
     Send(state.normalizedTime >= 1 ? AnimationResponce::End : AnimationResponce::Break, state);
     if (CharacterAnimatorController* still = animatorController.Get())

@@ -2,6 +2,7 @@
 // Placed by the designer on each tagged state of the hero's animator: tells the hero's animator
 // driver which state is playing and reports Start, Update and End/Break of that state to the
 // subscriber of the current action.
+#include <cstdint>
 #include <string>
 
 #include "animations/AnimationResponce.h"
@@ -24,7 +25,8 @@ public:
     /// Sends Update.
     void OnStateUpdate(Platform::Animator& animator, const Platform::AnimatorStateInfo& state,
                        int layer) override;
-    /// Sends End after a full play (else Break), then lets the driver release its subscriber.
+    /// Sends End after a full play (else Break), then lets the driver release its subscriber;
+    /// silent when the subscriber asked for its action after this state had begun.
     void OnStateExit(Platform::Animator& animator, const Platform::AnimatorStateInfo& state,
                      int layer) override;
 
@@ -35,6 +37,7 @@ private:
     void Send(AnimationResponce responce, const Platform::AnimatorStateInfo& state);
 
     Platform::Ref<CharacterAnimatorController> animatorController;
+    std::uint64_t enterStamp = 0;  // the driver's count when this state was last entered
 };
 
 }  // namespace Animations

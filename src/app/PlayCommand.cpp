@@ -6,7 +6,9 @@
 // last of them (each frame is then exactly 1/60 s of game time, so the picture does not depend on
 // the machine's speed), `--stats` prints the frame timings as one JSON line, `--no-vsync` runs
 // unpaced.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@
 
 #include "app/Commands.h"
 #include "app/GameHost.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotSkill.h"
 #include "flow/GamePlayManager.h"
 #include "platform/log/Log.h"
 
@@ -54,13 +58,11 @@ double MillisecondsSince(Clock::time_point from) {
 // Called once per frame before the engine steps, with the engine about to run that frame.
 using FrameHook = std::function<void(Platform::Engine&)>;
 
-// The bot that plays in the window. It is the same bot as `gunarena sim` drives the headless game
-// with; until that bot exists, asking for it only says so and the game runs unattended.
-FrameHook MakeBot(Platform::Engine& engine) {
-    (void)engine;
-    Platform::Log::Warning(
-        "gunarena play --bot: there is no bot in this build yet; the game runs without one");
-    return {};
+// The bot that plays in the window: the same bot as `gunarena sim --levels` plays the headless game
+// with, using the same joystick and buttons a person would.
+FrameHook MakeBot(Platform::Engine& engine, std::uint64_t seed) {
+    auto bot = std::make_shared<Bot::Bot>(engine, Bot::BotSkill{}, seed);
+    return [bot](Platform::Engine&) { bot->Think(); };
 }
 
 // What the developer overlay shows beyond the engine's own figures.
@@ -90,10 +92,12 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         std::fprintf(stderr, "gunarena play: %s\n", error.c_str());
         return 3;
     }
+    const double windowReadyMs = MillisecondsSince(processStart);
     if (!host.Boot())
         return 1;
+    const double bootedMs = MillisecondsSince(processStart);
     AddOverlayInfo(window->Overlay());
-    const FrameHook bot = options.bot ? MakeBot(engine) : FrameHook{};
+    const FrameHook bot = options.bot ? MakeBot(engine, common.seed) : FrameHook{};
 
     // The window paces itself to the game's target frame rate when vsync is wanted: a display that
     // really syncs makes the wait zero, one that does not (a virtual X server) still gets 60 fps.
@@ -118,8 +122,13 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         window->Present();
         renderMs.push_back(MillisecondsSince(renderStart));
         stepMs.push_back(step);
-        if (frame == 0)
+        if (frame == 0) {
             firstFrameMs = MillisecondsSince(processStart);
+            Platform::Log::Debug(
+                "play: window ready at {:.0f} ms, game booted at {:.0f} ms, first frame shown at {:.0f} ms "
+                "(its step {:.0f} ms, drawing {:.0f} ms)",
+                windowReadyMs, bootedMs, firstFrameMs, step, renderMs.back());
+        }
         if (paced) {
             const int rate = engine.time().targetFrameRate;
             if (rate > 0) {

@@ -1,35 +1,310 @@
 // `gunarena sim`: the whole game headless, as fast as the machine allows.
+//
+//   sim --frames N      runs N frames of the game left to itself and prints one summary line.
+//   sim --levels N      lets the bot play from the saved level until N levels are won (a defeat
+//                       replays the level, as the game does): one JSON line per level attempt, then a
+//                       summary line. Exit 0 when N levels were won, 3 when --max-seconds of simulated
+//                       time ran out first. The clock is the engine's deterministic one, so the same
+//                       seed prints the same lines, apart from the fields named "wall…".
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "app/GameHost.h"
+#include "app/bot/Bot.h"
+#include "app/bot/BotSkill.h"
+#include "economy/CurrencyManager.h"
+#include "flow/GamePlayManager.h"
+#include "flow/LoadSceneData.h"
+#include "flow/SceneAsset_Base.h"
+#include "flow/ScenesController.h"
+#include "flow/TypeScene.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/GameSessionData.h"
+#include "game_data/LevelSessionData.h"
+#include "game_data/SaveKeys.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 
 namespace App {
 
+namespace {
+
+struct SimArguments {
+    int frames = 600;
+    int levels = 0;
+    std::string botSkill = "good";
+    double maxSeconds = 0;  // 0: a generous budget per level asked for
+};
+
+// Simulated seconds a level may take on average before a run counts as stuck, when --max-seconds is
+// not given.
+constexpr double kDefaultSecondsPerLevel = 600;
+// A run that has not started or ended an attempt for this long says what the bot is doing.
+constexpr double kQuietSeconds = 120;
+// A won level is written down when its win panel shows (1.5 s after the win), or this many seconds
+// after the win at the latest: by then the coins of the last kill have landed in the statistics and
+// the balance, and the next level has not reset them yet.
+constexpr double kWinLineSeconds = 2;
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Three decimals are plenty for a simulated second and keep the lines short.
+double Rounded(double seconds) {
+    return std::round(seconds * 1000.0) / 1000.0;
+}
+
+void PrintLine(const nlohmann::ordered_json& line) {
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+int RunFrames(const CommonOptions& common, int frames) {
+    const auto start = std::chrono::steady_clock::now();
+    GameHost host(common);
+    if (!host.Boot())
+        return 1;
+    host.engine().RunFrames(frames);
+    nlohmann::ordered_json out;
+    out["frames"] = frames;
+    out["simulated_seconds"] = host.engine().time().time;
+    out["wall_ms"] = Milliseconds(start);
+    PrintLine(out);
+    return 0;
+}
+
+// One level attempt, from its scene having loaded to its win or defeat.
+struct Attempt {
+    int level = 0;
+    bool boss = false;
+    double startedAt = 0;
+};
+
+class LevelsRun {
+public:
+    LevelsRun(const CommonOptions& common, const SimArguments& args, Bot::BotSkill skill)
+        : common(common), args(args), skill(skill) {}
+
+    int Run() {
+        const auto start = std::chrono::steady_clock::now();
+        GameHost host(common);
+        if (!host.Boot())
+            return 1;
+        Platform::Engine& engine = host.engine();
+        if (!Listen())
+            return 1;
+        Bot::Bot bot(engine, skill, common.seed);
+        const double budget = args.maxSeconds > 0 ? args.maxSeconds : kDefaultSecondsPerLevel * args.levels;
+        Platform::Log::Info("sim: playing until {} levels are won (bot {}, seed {}, at most {} simulated s)",
+                            args.levels, args.botSkill, common.seed, budget);
+
+        int exitCode = 0;
+        double lastNews = 0;
+        while (true) {
+            const double now = engine.time().time;
+            if (pendingWin && (IsWinPanelShown(engine) || now - pendingWin->endedAt >= kWinLineSeconds)) {
+                PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
+                pendingWin.reset();
+            }
+            if (levelsWon >= args.levels && !pendingWin)
+                break;
+            if (now >= budget) {
+                Platform::Log::Warning(
+                    "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene '{}'",
+                    budget, levelsWon, args.levels, bot.Doing(), engine.ActiveScene().Name());
+                if (pendingWin) {
+                    PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
+                    pendingWin.reset();
+                }
+                if (attempt) {
+                    PrintAttempt(*attempt, false, now, true);
+                    attempt.reset();
+                }
+                exitCode = 3;
+                break;
+            }
+            if (news) {
+                news = false;
+                lastNews = now;
+            } else if (now - lastNews >= kQuietSeconds) {
+                lastNews = now;
+                Platform::Log::Warning(
+                    "sim: nothing has happened for {} simulated s: level {}, scene '{}', bot {}",
+                    kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), bot.Doing());
+            }
+            bot.Think();
+            engine.Step();
+        }
+        Unlisten();
+
+        nlohmann::ordered_json summary;
+        summary["levels_won"] = levelsWon;
+        summary["attempts"] = attempts;
+        summary["simulated_seconds"] = Rounded(engine.time().time);
+        summary["wall_ms"] = Milliseconds(start);
+        const Economy::CurrencyManager* currency = Economy::CurrencyManager::Instance();
+        summary["coins"] =
+            currency != nullptr ? currency->GetCoins() : GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
+        summary["level_no"] = CurrentLevel();
+        summary["bot_skill"] = args.botSkill;
+        summary["seed"] = common.seed;
+        summary["taps"] = bot.Taps();
+        PrintLine(summary);
+        return exitCode;
+    }
+
+private:
+    bool Listen() {
+        scenes = ScenesController::Instance();
+        game = GamePlayManager::Instance();
+        if (scenes.Get() == nullptr || game.Get() == nullptr) {
+            Platform::Log::Error("sim: the first scene has no {}; there is no level loop to play",
+                                 scenes.Get() == nullptr ? "ScenesController" : "GamePlayManager");
+            return false;
+        }
+        loadingId =
+            scenes->OnSceneLoading.Subscribe([this](const LoadSceneData& data) { OnSceneLoading(data); });
+        winId = game->OnWin.Subscribe([this] { EndAttempt(true); });
+        loseId = game->OnLose.Subscribe([this] { EndAttempt(false); });
+        return true;
+    }
+
+    void Unlisten() {
+        if (ScenesController* s = scenes.Get())
+            s->OnSceneLoading.Unsubscribe(loadingId);
+        if (GamePlayManager* g = game.Get()) {
+            g->OnWin.Unsubscribe(winId);
+            g->OnLose.Unsubscribe(loseId);
+        }
+    }
+
+    int CurrentLevel() const {
+        if (const GamePlayManager* g = game.Get())
+            return g->GetCurrLevel();
+        return GameDataManager::GetInt(SaveKeys::LevelNo, 1);
+    }
+
+    static bool IsWinPanelShown(Platform::Engine& engine) {
+        const Platform::GameObject* win = engine.Find("WinPanel");
+        return win != nullptr && win->ActiveInHierarchy();
+    }
+
+    void OnSceneLoading(const LoadSceneData& data) {
+        if (data.SceneLoadState != SceneLoadState::Complete || data.Scene == nullptr)
+            return;
+        const TypeScene type = data.Scene->GetSceneType();
+        if (type != TypeScene::Game && type != TypeScene::Boss)
+            return;
+        news = true;
+        Platform::Engine& engine = Platform::Engine::Current();
+        if (attempt) {
+            // Left without a win or a defeat (the pause panel's menu, a reload): it ends unfinished.
+            Platform::Log::Warning("sim: level {} was left before it was won or lost", attempt->level);
+            PrintAttempt(*attempt, false, engine.time().time, false);
+        }
+        if (pendingWin) {
+            PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
+            pendingWin.reset();
+        }
+        attempt = Attempt{CurrentLevel(), type == TypeScene::Boss, engine.time().time};
+        Platform::Log::Info("sim: level {} begins ({} scene '{}')", attempt->level,
+                            attempt->boss ? "boss" : "game", data.Scene->GetSceneName());
+    }
+
+    void EndAttempt(bool won) {
+        news = true;
+        if (!attempt) {
+            Platform::Log::Warning("sim: a {} without a level being played", won ? "win" : "defeat");
+            return;
+        }
+        const double now = Platform::Engine::Current().time().time;
+        if (won) {
+            // Counted at once, written down once the level's coins are all in.
+            pendingWin = WonAttempt{*attempt, now};
+            attempt.reset();
+            ++levelsWon;
+        } else {
+            PrintAttempt(*attempt, false, now, false);
+            attempt.reset();
+        }
+    }
+
+    void PrintAttempt(const Attempt& played, bool won, double endedAt, bool timedOut) {
+        const GameData::LevelSessionData& stats = GameDataManager::GetGameSessionData().LevelSessionData();
+        nlohmann::ordered_json line;
+        line["level"] = played.level;
+        line["boss"] = played.boss;
+        line["won"] = won;
+        line["seconds"] = Rounded(endedAt - played.startedAt);
+        line["kills"] = stats.CountMonsterDestroyed();
+        line["coins"] = stats.CountGetCoins();
+        // What the save store holds at this moment, so that a reader can follow the progress.
+        line["saved_level_no"] = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
+        line["saved_coins"] = GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
+        if (timedOut)
+            line["timed_out"] = true;
+        PrintLine(line);
+        Platform::Log::Info("sim: level {} {} after {:.1f} s ({} kills, {} coins)", played.level,
+                            won ? "won" : (timedOut ? "not finished" : "lost"), endedAt - played.startedAt,
+                            stats.CountMonsterDestroyed(), stats.CountGetCoins());
+        ++attempts;
+    }
+
+    const CommonOptions& common;
+    const SimArguments& args;
+    Bot::BotSkill skill;
+
+    Platform::Ref<ScenesController> scenes;
+    Platform::Ref<GamePlayManager> game;
+    Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0;
+    std::optional<Attempt> attempt;
+    struct WonAttempt {
+        Attempt played;
+        double endedAt = 0;
+    };
+    std::optional<WonAttempt> pendingWin;
+    int levelsWon = 0;
+    int attempts = 0;
+    bool news = false;
+};
+
+}  // namespace
+
 void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
-    auto* sim = app.add_subcommand("sim", "run the game headless and print a JSON summary");
-    auto frames = std::make_shared<int>(600);
-    sim->add_option("--frames", *frames, "frames to run (1/60 s each)")
+    auto* sim = app.add_subcommand("sim", "run the game headless and print JSON lines");
+    auto args = std::make_shared<SimArguments>();
+    sim->add_option("--frames", args->frames, "frames to run (1/60 s each) when no --levels is given")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
-    sim->callback([&run, &common, frames] {
-        run = [&common, frames] {
-            const auto start = std::chrono::steady_clock::now();
-            GameHost host(common);
-            if (!host.Boot())
-                return 1;
-            host.engine().RunFrames(*frames);
-            const auto wall =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            nlohmann::ordered_json out;
-            out["frames"] = *frames;
-            out["simulated_seconds"] = host.engine().time().time;
-            out["wall_ms"] = wall;
-            std::printf("%s\n", out.dump().c_str());
-            return 0;
+    sim->add_option("--levels", args->levels,
+                    "let the bot play from the saved level until this many levels are won; one JSON line "
+                    "per level attempt and a summary")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--bot-skill", args->botSkill, "weak|good|best: the bot's reaction time and dodging")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"weak", "good", "best"}));
+    sim->add_option("--max-seconds", args->maxSeconds,
+                    "simulated seconds before a --levels run gives up (exit 3); default 600 per level")
+        ->check(CLI::PositiveNumber);
+    sim->callback([&run, &common, args] {
+        run = [&common, args]() -> int {
+            if (args->levels <= 0)
+                return RunFrames(common, args->frames);
+            const auto skill = Bot::BotSkill::Parse(args->botSkill);
+            if (!skill) {
+                std::fprintf(stderr, "unknown bot skill '%s' (use weak|good|best)\n", args->botSkill.c_str());
+                return 2;
+            }
+            return LevelsRun(common, *args, *skill).Run();
         };
     });
 }

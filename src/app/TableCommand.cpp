@@ -70,8 +70,10 @@ int ContentBossesSchedule() {
     return kFallbackBossesSchedule;
 }
 
-// "1-7, 10, 12-60" for a sorted list of distinct levels.
-std::string Ranges(const std::vector<int>& levels) {
+// "1-7, 10, 12-60" for a list of levels (any order, repeats shown once).
+std::string Ranges(std::vector<int> levels) {
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     std::string out;
     for (std::size_t i = 0; i < levels.size();) {
         std::size_t j = i;
@@ -137,6 +139,8 @@ std::vector<std::string> Warnings(const std::vector<LevelGenerateData>& rows, in
         // Mixed: a boss level past the end may draw a row without a boss. All-ordinary tails are the
         // designer's choice and are reported by the boss-level warning above when they matter.
         std::sort(replayedWithoutBoss.begin(), replayedWithoutBoss.end());
+        replayedWithoutBoss.erase(std::unique(replayedWithoutBoss.begin(), replayedWithoutBoss.end()),
+                                  replayedWithoutBoss.end());
         warnings.push_back(fmt::format(
             "levels past {} replay the last {} rows, and those of levels {} have boss index 0: a boss level "
             "there may get a boss without health",
@@ -169,10 +173,13 @@ int Check(const TableArguments& args) {
     }
     std::vector<int> levels;
     std::vector<int> bossLevels;
+    std::vector<int> anyBossLevels;
     for (const LevelGenerateData& row : rows) {
         levels.push_back(row.Index);
-        if (row.BossIndex != 0)
+        if (row.BossIndex > 0)
             bossLevels.push_back(row.Index);
+        else if (row.BossIndex < 0)
+            anyBossLevels.push_back(row.Index);
     }
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
@@ -181,6 +188,11 @@ int Check(const TableArguments& args) {
     fmt::print("rows: {}\n", rows.size());
     fmt::print("levels: {}\n", Ranges(levels));
     fmt::print("boss rows: {} (levels {})\n", bossLevels.size(), Ranges(bossLevels));
+    if (!anyBossLevels.empty()) {
+        std::sort(anyBossLevels.begin(), anyBossLevels.end());
+        fmt::print("rows taking another row's boss: {} (levels {})\n", anyBossLevels.size(),
+                   Ranges(anyBossLevels));
+    }
     if (rows.empty())
         fmt::print("note: a table without rows never replaces the table in use\n");
     for (const std::string& warning : warnings)

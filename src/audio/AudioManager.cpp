@@ -1,5 +1,7 @@
 #include "audio/AudioManager.h"
 
+#include "game_data/GameDataManager.h"
+#include "game_data/SaveKeys.h"
 #include "platform/core/Engine.h"
 
 namespace Audio {
@@ -10,6 +12,10 @@ AudioManager* instance = nullptr;
 
 AudioManager* AudioManager::Instance() {
     return instance;
+}
+
+bool AudioManager::GetSoundState() {
+    return GameDataManager::GetBool(SaveKeys::SoundData, true);
 }
 
 void AudioManager::Awake() {

@@ -10,6 +10,8 @@ class AudioManager : public Platform::Component {
 public:
     /// The live AudioManager; null before the first scene has woken it and after it is gone.
     static AudioManager* Instance();
+    /// The saved sound-effects switch ("SoundData"); true while nothing is saved.
+    static bool GetSoundState();
 
 protected:
     void Awake() override;

@@ -25,6 +25,7 @@
 #include "pickups/RewardMidLevelSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/physics/CharacterMover.h"
 #include "player/Player.h"
 #include "ui/MenuManager.h"
 #include "ui/MidLevelRewardPanel.h"
@@ -219,10 +220,17 @@ bool GamePlayManager::IsBossLevel(int level) const {
 }
 
 void GamePlayManager::PlaceHero(const glm::vec3& position, const glm::quat& rotation) {
-    // The hero's character mover is switched off around this move once physics gives him one, so that
-    // it does not fight the hand-set position.
-    if (Platform::GameObject* hero = playerGO.Get())
-        hero->transform().SetPositionAndRotation(position, rotation);
+    Platform::GameObject* hero = playerGO.Get();
+    if (hero == nullptr)
+        return;
+    // The mover is off while the hero is carried by hand, so that it neither sweeps him through the
+    // walls between the old and the new spot nor reports what it met on the way.
+    Platform::CharacterMover* mover = hero->GetComponent<Platform::CharacterMover>();
+    if (mover != nullptr)
+        mover->SetEnabled(false);
+    hero->transform().SetPositionAndRotation(position, rotation);
+    if (mover != nullptr)
+        mover->SetEnabled(true);
 }
 
 void GamePlayManager::ContinueGame() {

@@ -19,28 +19,6 @@ LevelsGenerator* instance = nullptr;
 // Rows replayed at random once the levels run past the end of the table.
 constexpr int kReplayedRows = 10;
 
-// The enemy generator's spawn operations are built alongside this generator; until a build has
-// them, a level only logs that it would have spawned.
-template <typename Generator>
-void SpawnOrdinaryEnemies(Generator& generator, const LevelGenerateData& row) {
-    if constexpr (requires { generator.Spawn(row); }) {
-        generator.Spawn(row);
-    } else {
-        Platform::Log::Warning("enemy generator cannot spawn yet: {} asks for {} melee and {} ranged enemies",
-                               row.Key, row.CountMeleeEnemy, row.CountRangeEnemy);
-    }
-}
-
-template <typename Generator>
-void SpawnBoss(Generator& generator, const LevelGenerateData& row) {
-    if constexpr (requires { generator.BossSpawn(row); }) {
-        generator.BossSpawn(row);
-    } else {
-        Platform::Log::Warning("enemy generator cannot spawn bosses yet: boss {} of {} with health {}",
-                               row.BossIndex, row.Key, row.BossHealth);
-    }
-}
-
 }  // namespace
 
 void LevelsGenerator::Describe(Platform::TypeBuilder<LevelsGenerator>& t) {
@@ -158,13 +136,13 @@ void LevelsGenerator::GenerateLevel(int level, bool isBossLevel) {
         Platform::Log::Error("levels generator: no enemy generator; level {} gets no enemies", level);
         return;
     }
-    SpawnOrdinaryEnemies(*enemies, *row);
+    enemies->Spawn(*row);
     if (!isBossLevel)
         return;
     if (row->BossIndex == 0)
         Platform::Log::Warning("levels generator: boss level {} uses {}, which has no boss (boss index 0)",
                                level, row->Key);
-    SpawnBoss(*enemies, SelectBossRow(*row));
+    enemies->BossSpawn(SelectBossRow(*row));
 }
 
 GA_REGISTER_COMPONENT(LevelsGenerator)

@@ -6,14 +6,6 @@ namespace Mechanics::Move {
 
 GA_REGISTER_ABSTRACT_COMPONENT(DestinationSetter_Base)
 
-Platform::SubscriptionId DestinationSetter_Base::SubscribeOnUpdateDestinationPoint(DestinationHandler) {
-    return 0;
-}
-
-void DestinationSetter_Base::UnsubscribeOnUpdateDestinationPoint(Platform::SubscriptionId) {}
-
-void DestinationSetter_Base::FindPath() {}
-
 void DestinationSetter_Base::Init(Platform::PathAgent* value) {
     agent = value;
 }

@@ -24,4 +24,9 @@ void PointerManager::OnDestroy() {
         instance = nullptr;
 }
 
+Platform::GameObject* PointerManager::CreatePointer(Platform::Transform*, Platform::Transform*,
+                                                    TargetPointerType) {
+    return nullptr;
+}
+
 GA_REGISTER_COMPONENT(PointerManager)

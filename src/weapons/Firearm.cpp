@@ -58,16 +58,33 @@ bool Firearm::IsHasReloading() const {
     return firearmAsset ? firearmAsset->IsHasReloading() : true;
 }
 
+const Weapons::FirearmData& Firearm::Progress(const Assets::FirearmAsset& asset) const {
+    // Every hit asks for the power and every frame for the interval; the saved list changes only
+    // through an upgrade, so one read of the store per frame and per upgrade is enough.
+    const long long frame = engine().time().frameCount;
+    const std::uint64_t revision = Assets::FirearmAsset::SavedRevision();
+    if (progressAsset != &asset || progressFrame != frame || progressRevision != revision) {
+        progress = asset.GetFireamsData();
+        progressAsset = &asset;
+        progressFrame = frame;
+        progressRevision = revision;
+    }
+    return progress;
+}
+
 int Firearm::CountBulletsInMagazine() const {
-    return firearmAsset ? firearmAsset->GetCountBulletsInMagazine() : 1;
+    const Assets::FirearmAsset* asset = firearmAsset.Get();
+    return asset != nullptr ? asset->UpgradeData().GetBullets(Progress(*asset)) : 1;
 }
 
 float Firearm::Power() const {
-    return firearmAsset ? firearmAsset->GetPower() : 1.0f;
+    const Assets::FirearmAsset* asset = firearmAsset.Get();
+    return asset != nullptr ? asset->UpgradeData().GetPower(Progress(*asset)) : 1.0f;
 }
 
 float Firearm::FireRate() const {
-    return firearmAsset ? firearmAsset->GetFireRate() : 1.0f;
+    const Assets::FirearmAsset* asset = firearmAsset.Get();
+    return asset != nullptr ? asset->UpgradeData().GetFireRate(Progress(*asset)) : 1.0f;
 }
 
 void Firearm::Start() {

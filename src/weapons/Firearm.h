@@ -7,6 +7,7 @@
 // interval has passed (IsReadyToShot) and no reload is playing. An empty magazine on a reloading
 // firearm is refilled at once (Reload raises OnStartReloading); the reload ends when the animator
 // driver reports the end of the reload clip (ReloadingEnd), or at the next Init.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ private:
     void Bullet_OnHitTarget(Platform::Transform& target);
     void Bullet_OnDestroyed(Weapons::Bullet& bullet);
 
+    /// The saved progress of the asset's kind, read again on a new frame or after an upgrade.
+    const Weapons::FirearmData& Progress(const Assets::FirearmAsset& asset) const;
+
+    mutable Weapons::FirearmData progress;
+    mutable const Assets::FirearmAsset* progressAsset = nullptr;
+    mutable long long progressFrame = -1;
+    mutable std::uint64_t progressRevision = 0;
     int nowCountBulletsInMagazine = 0;
     Platform::Ref<Platform::ParticleEffect> shootEffect;
     std::vector<LiveBullet> bulletsLive;

@@ -6,6 +6,10 @@
 
 namespace Assets {
 
+namespace {
+std::uint64_t savedRevision = 0;
+}  // namespace
+
 void FirearmAsset::Describe(Platform::TypeBuilder<FirearmAsset>& t) {
     t.Field("firearmType", &FirearmAsset::firearmType);
     t.Field("key", &FirearmAsset::key);
@@ -73,6 +77,11 @@ void FirearmAsset::UpUpgradeLevel() {
         data.UpgradeLevel = 0;
     }
     GameDataManager::SaveFirearm(data);
+    ++savedRevision;
+}
+
+std::uint64_t FirearmAsset::SavedRevision() {
+    return savedRevision;
 }
 
 GA_REGISTER_ASSET(FirearmAsset)

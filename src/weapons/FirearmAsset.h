@@ -2,6 +2,7 @@
 // One firearm kind as the designer authors it: kind, identity, bullet, pictures and upgrade table.
 // Its stats are not numbers of their own: every query evaluates the upgrade table at the progress
 // saved for this kind's key, so an upgrade bought in the menu applies from the next query on.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/DataAsset.h"
@@ -52,6 +53,9 @@ public:
     /// One upgrade step more (a new level after every fifth), saved at once. The caller has already
     /// taken the price.
     void UpUpgradeLevel();
+    /// Counts the upgrades saved through any firearm asset, so that a copy of the progress can tell
+    /// it is out of date.
+    static std::uint64_t SavedRevision();
 
     Weapons::FirearmType firearmType = Weapons::FirearmType::Pistol;
     std::string key;

@@ -18,12 +18,6 @@ void Weapon_Base::UnsubscribeOnHitTarget(Platform::SubscriptionId id) {
     OnHitTarget.Unsubscribe(id);
 }
 
-void Weapon_Base::Attack(Platform::Object*) {}
-
-void Weapon_Base::StartAttack(Platform::Transform*) {}
-
-void Weapon_Base::FinishAttack() {}
-
 void Weapon_Base::SendOnResultWeaponAttack(WeaponAttackResult result) {
     OnResultWeaponAttack.Raise(result);
 }

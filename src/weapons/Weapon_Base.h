@@ -28,14 +28,13 @@ public:
     virtual Platform::SubscriptionId SubscribeOnHitTarget(HitTargetHandler handler);
     virtual void UnsubscribeOnHitTarget(Platform::SubscriptionId id);
 
-    // Every weapon kind gives its own attack; the base ones do nothing (the engine must be able to
-    // make a bare base for its type table).
+    // Every weapon kind gives its own attack.
     /// Attacks `target`, whatever kind of thing the attack aims at (may be null).
-    virtual void Attack(Platform::Object* target);
+    virtual void Attack(Platform::Object* target) = 0;
     /// Begins an attack on `target` (may be null).
-    virtual void StartAttack(Platform::Transform* target);
+    virtual void StartAttack(Platform::Transform* target) = 0;
     /// Ends the attack in progress.
-    virtual void FinishAttack();
+    virtual void FinishAttack() = 0;
 
 protected:
     /// Raises the base's OnResultWeaponAttack.

@@ -154,7 +154,7 @@ TEST_F(CharacterAnimatorTest, ChangingLayerLeavesTheLastLayerAlone) {
     EXPECT_EQ(small->Animator()->GetLayerWeight(1), 0.25f);
 }
 
-TEST_F(CharacterAnimatorTest, DISABLED_SpeedFallsToExactlyZeroInAFifthOfASecondAfterRelease) {
+TEST_F(CharacterAnimatorTest, SpeedFallsToExactlyZeroInAFifthOfASecondAfterRelease) {
     hero->PlayMoveAnimation(1);
     std::vector<float> written;
     for (int frame = 0; frame < 14; ++frame) {
@@ -173,7 +173,7 @@ TEST_F(CharacterAnimatorTest, DISABLED_SpeedFallsToExactlyZeroInAFifthOfASecondA
     EXPECT_TRUE(std::all_of(zero, written.end(), [](float v) { return v == 0.0f; }));
 }
 
-TEST_F(CharacterAnimatorTest, DISABLED_TheSubscriberHearsItsStateEndOrBreakAndIsReleased) {
+TEST_F(CharacterAnimatorTest, TheSubscriberHearsItsStateEndOrBreakAndIsReleased) {
     Aim();
     std::vector<std::string> heard;
     auto listen = [&](const AnimationActionResponce& r) {

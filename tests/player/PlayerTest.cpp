@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "animations/CharacterAnimatorController.h"
+#include "animations/CharacterAnimatorEventSender.h"
 #include "characters/enemies/Enemy_Base.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/GameSessionData.h"
+#include "game_data/LevelSessionData.h"
 #include "generators/EnemyGenerator.h"
 #include "mechanics/HealthSystem.h"
+#include "pickups/PowerUp.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/StateMachineBehaviour.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/input/FloatingJoystick.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Device.h"
 #include "weapons/Bullet.h"
 #include "weapons/Firearm.h"
@@ -21,6 +32,16 @@
 namespace {
 
 using Animations::CharacterAnimationState;
+
+// Counts the plays of the state it is placed on.
+class FirePlayCounter : public Platform::StateMachineBehaviour {
+    GA_STATE_BEHAVIOUR(FirePlayCounter, Platform::StateMachineBehaviour)
+public:
+    static void Describe(Platform::TypeBuilder<FirePlayCounter>&) {}
+    void OnStateEnter(Platform::Animator&, const Platform::AnimatorStateInfo&, int) override { ++plays; }
+    static inline int plays = 0;
+};
+GA_REGISTER_STATE_BEHAVIOUR(FirePlayCounter)
 
 Platform::EngineSettings RealClock() {
     Platform::EngineSettings s;
@@ -62,6 +83,26 @@ protected:
         auto& enemy = go.AddComponent<Characters::Enemies::Enemy_Base>();
         generator->AddSpawnedEnemy(enemy);
         return enemy;
+    }
+    /// Steps 1/60 s frames until `done`; false after `maxFrames`.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            Frames(1);
+        return done();
+    }
+    /// A power-up of `fields` beside the hero, walked into at once.
+    void PickUp(const std::string& fields) {
+        std::string error;
+        auto root = engine.Content().BuildObject(
+            nlohmann::json::parse(R"({"name": "PowerUp", "components": [{"type": "SphereCollider",
+                "fields": {"isTrigger": true}}, {"type": "PowerUp", "fields": )" +
+                                  fields + "}]}"),
+            "test", error);
+        ASSERT_TRUE(root) << error;
+        Platform::GameObject& go = *root;
+        engine.AddLiveTree(std::move(root), &engine.ActiveScene(), nullptr);
+        hero->OnTriggerEnter(*go.GetComponent<Platform::Collider>());
+        engine.Destroy(go);
     }
     glm::vec3 Forward() const { return hero->transform().Rotation() * glm::vec3(0, 0, 1); }
     Weapons::Firearm* Firearm(const std::string& name) const {
@@ -163,21 +204,69 @@ TEST_F(PlayerTest, HitsLowerHealthByTheHerosRuleAndDeathComesOnce) {
     EXPECT_EQ(device.Actions().size(), vibrations + 1);
 }
 
-TEST_F(PlayerTest, DISABLED_LongFramesNeitherLoseNorDoubleAShot) {
+TEST_F(PlayerTest, AHealthPickUpHealsAShareOfFullHealthUpToItAndAlwaysCountsAHeart) {
+    struct Case {
+        int before;
+        int percent;
+        int after;
+    };
+    for (const Case c : {Case{50, 25, 75}, Case{90, 25, 100}, Case{100, 25, 100}, Case{40, 0, 40}}) {
+        SCOPED_TRACE(c.before);
+        hero->SetHealth(c.before);
+        auto& level = GameDataManager::GetGameSessionData().LevelSessionData();
+        const int hearts = level.CountPickedHeart();
+        PickUp(R"({"kind": "Health", "health": )" + std::to_string(c.percent) + "}");
+        EXPECT_EQ(hero->GetCurrentHealth(), c.after);
+        EXPECT_EQ(level.CountPickedHeart(), hearts + 1);
+    }
+}
+
+TEST_F(PlayerTest, AWeaponPickUpOfTheFirearmInHandSwapsAndRefillsItsMagazine) {
+    Weapons::Firearm* pistol = hero->GetNowFirearm();
+    ASSERT_NE(pistol, nullptr);
+    Enemy({0, 1, 6});
+    ASSERT_TRUE(FramesUntil(
+        [&] { return pistol->NowCountBulletsInMagazine() < pistol->CountBulletsInMagazine(); }, 300));
+    int changes = 0;
+    hero->OnChangedWeapon.Subscribe([&](Weapons::Firearm&) { ++changes; });
+    PickUp(R"({"kind": "Bullet", "bulletGO": {"template": "Bullets/PistolBullet"}})");
+    EXPECT_TRUE(animator->IsSwipedWeapon());
+    ASSERT_TRUE(FramesUntil([&] { return changes == 1; }, 60));
+    EXPECT_EQ(hero->GetNowFirearm(), pistol);
+    EXPECT_TRUE(pistol->gameObject().ActiveSelf());
+    EXPECT_EQ(pistol->NowCountBulletsInMagazine(), pistol->CountBulletsInMagazine());
+}
+
+// A long frame can enter the fire state and leave it again (into the reload that the shot itself
+// asked for) before the frame ends, so the fire plays are counted where the animator enters them.
+TEST_F(PlayerTest, LongFramesNeitherLoseNorDoubleAShot) {
+    std::string error;
+    std::optional<nlohmann::json> rig = engine.Content().ReadJson("assets/Animators/Hero.json", error);
+    ASSERT_TRUE(rig) << error;
+    for (auto& state : (*rig)["fields"]["layers"][0]["states"])
+        if (state["name"] == "Fire")
+            state["behaviours"].push_back({{"type", "FirePlayCounter"}});
+    engine.Content().AddFile("assets/Animators/HeroCounted.json", rig->dump());
+    animator->Animator()->SetController(
+        engine.Content().GetAsset<Platform::AnimatorController>("Animators/HeroCounted"));
+    FirePlayCounter::plays = 0;
+
     Enemy({0, 1, 6});
     int shots = 0;
-    int fireStates = 0;
+    int shotFrames = 0;
     hero->GetNowFirearm()->OnShot.Subscribe([&] { ++shots; });
-    CharacterAnimationState last = animator->NowAnimationState();
+    hero->gameObject()
+        .GetComponentInChildren<Animations::CharacterAnimatorEventSender>()
+        ->OnPistolShotEvent.Subscribe([&] { ++shotFrames; });
+    bool reloaded = false;
     for (int frame = 0; frame < 40; ++frame) {
-        Frames(1, 0.3f);  // longer than the 0.4 s fire clip's gap to its shot frame
-        const CharacterAnimationState now = animator->NowAnimationState();
-        fireStates += now == CharacterAnimationState::Fire && last != CharacterAnimationState::Fire;
-        last = now;
+        Frames(1, 0.3f);  // longer than the fire clip's 0.14 s up to its shot frame
+        reloaded = reloaded || animator->IsReloadingWeapon();
     }
-    EXPECT_GT(shots, 0);
-    EXPECT_LE(shots, fireStates);
-    EXPECT_GE(shots, fireStates - 1);
+    EXPECT_TRUE(reloaded) << "the magazine of 8 ran out at least once";
+    EXPECT_GT(FirePlayCounter::plays, 8);
+    EXPECT_EQ(shotFrames, FirePlayCounter::plays);
+    EXPECT_EQ(shots, shotFrames);
 }
 
 }  // namespace

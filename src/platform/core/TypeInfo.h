@@ -82,7 +82,12 @@ public:
     /// Per-frame hooks a component kind overrides (UpdateHook | FixedUpdateHook | LateUpdateHook); the
     /// engine calls only those. Kinds declared without GA_COMPONENT keep every bit.
     static constexpr unsigned UpdateHook = 1, FixedUpdateHook = 2, LateUpdateHook = 4;
-    unsigned hooks = UpdateHook | FixedUpdateHook | LateUpdateHook;
+    /// Physics notifications a component kind overrides: trigger enter/stay/exit, collision
+    /// enter/stay/exit, controller hits. The physics layer skips objects where nothing listens.
+    static constexpr unsigned TriggerHook = 8, CollisionHook = 16, ControllerHitHook = 32;
+    /// Every hook bit.
+    static constexpr unsigned AllHooks = 63;
+    unsigned hooks = AllHooks;
     /// Makes a default record in place (records only).
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -193,9 +198,39 @@ struct Registrar {
     explicit Registrar(const TypeInfo& t) { TypeRegistry::Get().Add(t); }
 };
 // `bit` when the hook is declared below Component (the kind or a base overrides it), else 0.
-template <typename C>
-constexpr unsigned Hook(void (C::*)(), unsigned bit) {
+template <typename C, typename... Args>
+constexpr unsigned Hook(void (C::*)(Args...), unsigned bit) {
     return std::is_same_v<C, Component> ? 0u : bit;
+}
+// The physics notification bits of a kind; an override the check cannot see counts as one.
+template <typename Self>
+constexpr unsigned PhysicsHooks() {
+    unsigned hooks = 0;
+    if constexpr (requires {
+                      Hook(&Self::OnTriggerEnter, 1u);
+                      Hook(&Self::OnTriggerStay, 1u);
+                      Hook(&Self::OnTriggerExit, 1u);
+                  })
+        hooks |= Hook(&Self::OnTriggerEnter, TypeInfo::TriggerHook) |
+                 Hook(&Self::OnTriggerStay, TypeInfo::TriggerHook) |
+                 Hook(&Self::OnTriggerExit, TypeInfo::TriggerHook);
+    else
+        hooks |= TypeInfo::TriggerHook;
+    if constexpr (requires {
+                      Hook(&Self::OnCollisionEnter, 1u);
+                      Hook(&Self::OnCollisionStay, 1u);
+                      Hook(&Self::OnCollisionExit, 1u);
+                  })
+        hooks |= Hook(&Self::OnCollisionEnter, TypeInfo::CollisionHook) |
+                 Hook(&Self::OnCollisionStay, TypeInfo::CollisionHook) |
+                 Hook(&Self::OnCollisionExit, TypeInfo::CollisionHook);
+    else
+        hooks |= TypeInfo::CollisionHook;
+    if constexpr (requires { Hook(&Self::OnControllerColliderHit, 1u); })
+        hooks |= Hook(&Self::OnControllerColliderHit, TypeInfo::ControllerHitHook);
+    else
+        hooks |= TypeInfo::ControllerHitHook;
+    return hooks;
 }
 template <typename T>
 void SetHooks(TypeInfo& t) {
@@ -237,6 +272,7 @@ public:                                                                   \
             hooks |= Hook(&Self::LateUpdate, TypeInfo::LateUpdateHook);   \
         else                                                              \
             hooks |= TypeInfo::LateUpdateHook;                            \
+        hooks |= ::Platform::Detail::PhysicsHooks<Self>();                \
         return hooks;                                                     \
     }                                                                     \
                                                                           \

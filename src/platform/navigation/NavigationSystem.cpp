@@ -2,20 +2,40 @@
 
 #include <algorithm>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/GridGraphComponent.h"
 #include "platform/navigation/NavObstacle.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {
 
-NavigationSystem::NavigationSystem(Engine& engine) : engine(engine) {}
+NavigationSystem::NavigationSystem(Engine& engine) : engine(engine) {
+    extraTest = [this](const glm::vec3& centre, const glm::vec3& half) {
+        return WallColliderBlocks(centre, half);
+    };
+}
 
 NavigationSystem::~NavigationSystem() = default;
 
 GridGraph* NavigationSystem::Graph() {
-    if (graph && stale)
+    if (graph && (stale || StaticCollidersChanged()))
         BakeNow();
     return graph.get();
+}
+
+bool NavigationSystem::StaticCollidersChanged() {
+    const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
+    return physics != nullptr && physics->StaticVersion(WallsMask()) != bakedStaticVersion;
+}
+
+std::uint32_t NavigationSystem::WallsMask() {
+    return PhysicsWorld::LayerBit(engine.Content().LayerFromName(WallsLayerName));
+}
+
+bool NavigationSystem::WallColliderBlocks(const glm::vec3& cellCentre, const glm::vec3& halfExtents) const {
+    return bakePhysics != nullptr && bakeWallMask != 0 &&
+           bakePhysics->StaticColliderOverlapsBox(cellCentre, halfExtents, bakeWallMask);
 }
 
 GridGraph& NavigationSystem::CreateGraph(const GridGraphSettings& settings) {
@@ -52,7 +72,16 @@ void NavigationSystem::BakeNow() {
     boxes.reserve(obstacles.size());
     for (const NavObstacle* o : obstacles)
         boxes.push_back(o->WorldBounds());
+    bakePhysics = engine.FindSystem<PhysicsWorld>();
+    bakeWallMask = 0;
+    if (bakePhysics != nullptr) {
+        // One sync for the whole bake: the per-cell test then reads the colliders as they stand.
+        bakePhysics->SyncTransforms();
+        bakeWallMask = WallsMask();
+        bakedStaticVersion = bakePhysics->StaticVersion(bakeWallMask);
+    }
     graph->Bake(boxes, extraTest);
+    bakePhysics = nullptr;
     stale = false;
 }
 

@@ -5,6 +5,10 @@
 // Baking: the grid is baked when it is made; obstacles enabled or disabled afterwards (a scene's
 // walls wake up after its grid, in file order) mark it stale, and the next use of Graph() bakes it
 // again. A bake starts from an all-walkable grid, so cells changed by hand are lost by it.
+//
+// Static colliders (no rigid body, not a character mover) on the project's "Walls" layer block the
+// cells they overlap, through the extra blocked test that the system installs when it is made; a
+// static collider coming, going or changing makes the grid stale like an obstacle does.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -18,6 +22,7 @@ namespace Platform {
 
 class GridGraphComponent;
 class NavObstacle;
+class PhysicsWorld;
 
 class NavigationSystem : public EngineSystem {
 public:
@@ -31,8 +36,11 @@ public:
     GridGraph& CreateGraph(const GridGraphSettings& settings);
     /// Bakes the grid again now.
     void Rebake();
-    /// A further per-cell test asked at every bake (the lead connects static colliders here); an
-    /// empty function removes it. Marks the grid stale.
+    /// The name of the layer whose static colliders block the grid.
+    static constexpr const char* WallsLayerName = "Walls";
+
+    /// A further per-cell test asked at every bake, replacing the one that asks the physics world
+    /// for static colliders on the walls layer; an empty function removes it. Marks the grid stale.
     void SetExtraBlockedTest(CellBlockedTest test);
     /// Changes whenever the grid is replaced or its walkability changes (agents re-plan on it).
     std::uint64_t GraphVersion();
@@ -57,6 +65,9 @@ public:
 private:
     void ReplaceGraph(std::unique_ptr<GridGraph> next, Scene* scene);
     void BakeNow();
+    bool StaticCollidersChanged();
+    std::uint32_t WallsMask();
+    bool WallColliderBlocks(const glm::vec3& cellCentre, const glm::vec3& halfExtents) const;
 
     Engine& engine;
     std::unique_ptr<GridGraph> graph;
@@ -65,6 +76,9 @@ private:
     std::vector<NavObstacle*> obstacles;   // enabled obstacles, in the order they were enabled
     CellBlockedTest extraTest;
     bool stale = false;
+    std::uint64_t bakedStaticVersion = 0;  // the physics world's static colliders the grid saw
+    PhysicsWorld* bakePhysics = nullptr;   // set only while a bake runs
+    std::uint32_t bakeWallMask = 0;
     std::uint64_t replacements = 0;
     PathFinder finder;
     std::vector<int> scratchNodes;

@@ -79,33 +79,45 @@ void CellGrid::Grow() {
     }
 }
 
+void CellGrid::Cell::PushBack(const Entry& e) {
+    if (size < kInline)
+        first[size] = e;
+    else
+        spill.push_back(e);
+    ++size;
+}
+
+void CellGrid::Cell::Remove(int slot) {
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (At(i).slot != slot)
+            continue;
+        At(i) = At(size - 1);
+        --size;
+        if (size >= kInline)
+            spill.pop_back();
+        return;
+    }
+}
+
 void CellGrid::Insert(const Range& range, const Entry& entry) {
     for (int x = range.x0; x <= range.x1; ++x)
         for (int z = range.z0; z <= range.z1; ++z)
-            cells[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].push_back(entry);
+            cells[static_cast<std::size_t>(FindOrAdd(Key(x, z)))].PushBack(entry);
 }
 
 void CellGrid::Remove(const Range& range, int slot) {
     for (int x = range.x0; x <= range.x1; ++x) {
         for (int z = range.z0; z <= range.z1; ++z) {
             const int cell = Find(Key(x, z));
-            if (cell < 0)
-                continue;
-            auto& list = cells[static_cast<std::size_t>(cell)];
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                if (list[i].slot != slot)
-                    continue;
-                list[i] = list.back();
-                list.pop_back();
-                break;
-            }
+            if (cell >= 0)
+                cells[static_cast<std::size_t>(cell)].Remove(slot);
         }
     }
 }
 
 void CellGrid::Clear() {
     for (auto& cell : cells)
-        cell.clear();
+        cell.Clear();
 }
 
 }  // namespace Platform

@@ -50,13 +50,35 @@ public:
                 const int cell = Find(Key(x, z));
                 if (cell < 0)
                     continue;
-                for (const Entry& e : cells[static_cast<std::size_t>(cell)])
+                const Cell& c = cells[static_cast<std::size_t>(cell)];
+                const std::uint32_t inlineCount = c.size < kInline ? c.size : kInline;
+                for (std::uint32_t i = 0; i < inlineCount; ++i)
+                    f(c.first[i]);
+                for (const Entry& e : c.spill)
                     f(e);
             }
         }
     }
 
 private:
+    // A cell's entries as one list: the first few inline, so that a search of a sparse cell reads
+    // the cell record and nothing else; the rest in `spill`. Removal moves the last entry into the
+    // gap, as a plain list would.
+    static constexpr std::uint32_t kInline = 6;
+    struct Cell {
+        std::uint32_t size = 0;
+        Entry first[kInline];
+        std::vector<Entry> spill;
+
+        Entry& At(std::uint32_t i) { return i < kInline ? first[i] : spill[i - kInline]; }
+        void PushBack(const Entry& e);
+        void Remove(int slot);
+        void Clear() {
+            size = 0;
+            spill.clear();
+        }
+    };
+
     static std::uint64_t Key(int x, int z) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
                static_cast<std::uint32_t>(z);
@@ -71,7 +93,7 @@ private:
     std::vector<std::uint64_t> keys;
     std::vector<int> indices;
     std::size_t used = 0;
-    std::vector<std::vector<Entry>> cells;
+    std::vector<Cell> cells;
 };
 
 }  // namespace Platform

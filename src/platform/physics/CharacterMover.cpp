@@ -19,19 +19,35 @@ namespace {
 // Float noise in a separation that was just set to the skin width must not count as a touch.
 constexpr float kTolerance = 1e-4f;
 constexpr int kIterations = 4;
+// Rounding allowance when a distance is known to be at least a bound: far above float noise at the
+// sizes of characters, far below the skin width.
+constexpr float kBoundMargin = 1e-4f;
 
 struct Hit {
     Collider* collider;
+    GameObject* owner;
+    Ref<Collider> handle;
     glm::vec3 point;
     glm::vec3 normal;
 };
 
+// Kept between moves (one set per thread) so that a move allocates nothing once they have grown.
 struct Attempt {
     glm::vec3 position{0.0f};
     CollisionFlags flags = CollisionFlags::None;
-    std::vector<Hit> hits;
-    bool blockedLow = false;    // a side hit by something low enough to step onto
-    bool steepLanding = false;  // came down onto ground too steep to stand on
+    std::vector<Hit> hits;          // the first hit of each obstacle, in the order they were met
+    std::vector<std::uint8_t> met;  // by obstacle: already in `hits`
+    bool blockedLow = false;        // a side hit by something low enough to step onto
+    bool steepLanding = false;      // came down onto ground too steep to stand on
+
+    void Reset(std::size_t obstacleCount) {
+        position = glm::vec3(0.0f);
+        flags = CollisionFlags::None;
+        hits.clear();
+        met.assign(obstacleCount, 0);
+        blockedLow = false;
+        steepLanding = false;
+    }
 };
 
 // Moves the capsule in small steps and pushes it out of whatever it leans on after each: what remains
@@ -113,21 +129,39 @@ private:
         if (where != CollisionFlags::Above && s.normal.y < cosSlope && o.max.y > foot &&
             o.max.y <= foot + stepOffset)
             a.blockedLow = true;
-        a.hits.push_back({o.collider, s.point, s.normal});
+        // A capsule pressed into a crowd meets the same neighbour in every push; only the first
+        // meeting is reported, so later ones need not be kept.
+        std::uint8_t& met = a.met[static_cast<std::size_t>(&o - obstacles.data())];
+        if (met == 0) {
+            met = 1;
+            a.hits.push_back({o.collider, o.owner, o.handle, s.point, s.normal});
+        }
     }
 
     void Resolve(glm::vec3& p, Attempt& a) const {
         const glm::vec3 reach(radius + skin, halfHeight + radius + skin, radius + skin);
+        // In a crowd every push sends the capsule round all its neighbours again. The distance to a
+        // sphere or capsule shrinks by at most as much as the capsule has moved since it was measured,
+        // so a neighbour that was clear by more than that need not be measured again: it cannot push.
+        thread_local std::vector<float> clearBy;  // by obstacle: distance minus `moved` when measured
+        clearBy.assign(obstacles.size(), -std::numeric_limits<float>::infinity());
+        const float threshold = skin - kTolerance;
+        float moved = 0;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             bool pushed = false;
-            for (const auto& o : obstacles) {
+            for (std::size_t i = 0; i < obstacles.size(); ++i) {
+                const PhysicsWorld::Obstacle& o = obstacles[i];
                 const glm::vec3 lo = p - reach;
                 const glm::vec3 hi = p + reach;
                 if (lo.x > o.max.x || hi.x < o.min.x || lo.y > o.max.y || hi.y < o.min.y || lo.z > o.max.z ||
                     hi.z < o.min.z)
                     continue;
+                if (clearBy[i] - moved > threshold + kBoundMargin)
+                    continue;
                 const WorldShape::Separation s = SeparationAt(p, o);
-                if (s.distance >= skin - kTolerance)
+                if (o.shape->kind != WorldShape::Kind::Box)
+                    clearBy[i] = s.distance + moved;
+                if (s.distance >= threshold)
                     continue;
                 Record(p, o, s, a);
                 const float depth = skin - s.distance;
@@ -141,6 +175,7 @@ private:
                         push = flat / flatLength * std::min(depth / flatLength, 4.0f * depth);
                 }
                 p += push;
+                moved += glm::length(push);
                 pushed = true;
             }
             if (!pushed)
@@ -221,19 +256,25 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
 
     const float cosSlope = std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * 0.017453292519943295f);
     const Solver solver(obstacles, r, half, skin, cosSlope, step);
-    Attempt plain;
+    // Scratch attempts: they are read only before the hit handlers run, so a nested Move from a
+    // handler may reuse them.
+    thread_local Attempt plain;
+    thread_local Attempt stepped;
+    thread_local Attempt up;
+    thread_local Attempt down;
+    plain.Reset(obstacles.size());
     solver.Slide(start, motion, plain);
     Attempt* result = &plain;
 
-    Attempt stepped;
     const glm::vec3 across(motion.x, 0.0f, motion.z);
     if (step > 0 && plain.blockedLow && Flat(across) > 1e-6f) {
         // Up by the step height, across, then down again: a low obstacle is climbed if that gets further.
-        Attempt up;
+        up.Reset(obstacles.size());
+        stepped.Reset(obstacles.size());
+        down.Reset(obstacles.size());
         solver.Sweep(start, glm::vec3(0.0f, step, 0.0f), up);
         const float raised = up.position.y - start.y;
         solver.Slide(up.position, across + glm::vec3(0.0f, std::max(motion.y, 0.0f), 0.0f), stepped);
-        Attempt down;
         solver.Sweep(stepped.position, glm::vec3(0.0f, -raised + std::min(motion.y, 0.0f), 0.0f), down);
         stepped.position = down.position;
         stepped.flags = stepped.flags | down.flags | (up.flags & CollisionFlags::Above);
@@ -263,12 +304,19 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
         ControllerColliderHit hit;
         hit.controller = this;
         hit.collider = h.collider;
-        hit.gameObject = &h.collider->gameObject();
+        hit.gameObject = h.owner;
         hit.point = h.point;
         hit.normal = h.normal;
         reports.push_back(hit);
-        touched.emplace_back(h.collider);
+        touched.push_back(h.handle);
     }
+    // Most objects have no component that hears controller hits (the engine knows by kind): then
+    // there is nothing to call, however crowded the move was.
+    bool listens = false;
+    for (const auto& component : gameObject().Components())
+        listens = listens || (component->Type().hooks & TypeInfo::ControllerHitHook) != 0;
+    if (!listens)
+        return collisionFlags;
     const float moveLength = glm::length(motion);
     const glm::vec3 moveDirection = moveLength > 0 ? motion / moveLength : glm::vec3(0.0f);
     const CollisionFlags flags = collisionFlags;

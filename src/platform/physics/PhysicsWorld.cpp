@@ -67,7 +67,9 @@ struct Body {
     glm::vec3 aboveCenter{0.0f};   // bounds max minus shape centre
     WorldShape shape;
 
+    // Right after the shape, so that a mover reading the shape of a neighbour finds these with it.
     Collider* collider = nullptr;
+    Ref<Collider> handle;            // the collider's weak reference, for the mover's touched list
     Rigidbody* rigidbody = nullptr;  // the rigid body this collider is the shape of
     std::uint32_t generation = 0;
     Motion motion = Motion::Static;
@@ -570,6 +572,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Body& b = w.At(slot);
     Hot& h = w.HotOf(slot);
     b.collider = &collider;
+    b.handle = Ref<Collider>(&collider);
     b.mover = dynamic_cast<CharacterMover*>(&collider) != nullptr;
     b.rigidbody = nullptr;
     h.owner = &collider.gameObject();
@@ -604,6 +607,8 @@ void PhysicsWorld::Build(int slot) {
         b.motion = Motion::Static;
     w.ComputeShape(slot);
     h.syncedVersion = h.transform->Version();
+    if (!h.trigger && b.motion == Motion::Static)
+        ++staticVersions[h.layer];
     w.Place(slot);
     w.Grow(w.BoundsOf(slot));
     if (h.trigger) {
@@ -636,6 +641,8 @@ void PhysicsWorld::Unbuild(int slot) {
         w.triggers.pop_back();
     }
     b.triggerIndex = -1;
+    if (!w.HotOf(slot).trigger && b.motion == Motion::Static)
+        ++staticVersions[w.HotOf(slot).layer];
     w.Unplace(slot);
 }
 
@@ -658,6 +665,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (rb != nullptr)
         rb->bodySlot = -1;
     b.collider = nullptr;
+    b.handle.Reset();
     b.rigidbody = nullptr;
     ++b.generation;  // pairs naming this slot now end silently
     w.HotOf(slot) = Hot{};
@@ -817,7 +825,7 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
             if (!BoxesTouch(box.min, box.max, min, max))
                 return;
             Body& b = w.At(slot);
-            out.push_back({b.collider, &b.shape, box.min, box.max});
+            out.push_back({b.collider, &b.shape, box.min, box.max, h.owner, b.handle});
         });
     }
 }
@@ -858,9 +866,14 @@ void PhysicsWorld::SyncTransforms() {
             continue;
         const int slot = static_cast<int>(i);
         if (h.owner->Layer() != h.layer) {
+            const bool level = !h.trigger && w.At(slot).motion == Motion::Static;
+            if (level)
+                ++staticVersions[h.layer];
             w.Unplace(slot);
             h.layer = ValidLayer(*h.owner);
             w.Place(slot);
+            if (level)
+                ++staticVersions[h.layer];
             w.RefreshTrigger(slot);
             if (w.At(slot).inSimulation)
                 w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
@@ -1142,6 +1155,32 @@ void PhysicsWorld::DeliverContacts() {
 }
 
 // ---- queries --------------------------------------------------------------------------------------
+bool PhysicsWorld::StaticColliderOverlapsBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                             std::uint32_t layerMask) {
+    // Shrunk by a hair, so that a wall drawn on a cell border does not block the cell beside it.
+    constexpr float kTouch = 1e-4f;
+    const glm::vec3 half = glm::max(glm::abs(halfExtents) - glm::vec3(kTouch), glm::vec3(0.0f));
+    if (!std::isfinite(center.x + center.y + center.z + half.x + half.y + half.z))
+        return false;
+    Impl& w = *impl;
+    const WorldShape box = WorldShape::Box(center, glm::quat(1, 0, 0, 0), half);
+    const glm::vec3 min = center - half;
+    const glm::vec3 max = center + half;
+    bool found = false;
+    w.NextScan();
+    const CellGrid::Range range = w.CellsOf(min, max);
+    for (std::uint32_t m = layerMask & w.usedLayers[Impl::Solid]; m != 0 && !found; m &= m - 1) {
+        w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
+            const Body& b = w.At(slot);
+            if (found || b.motion != Motion::Static)
+                return;
+            const Bounds& bb = w.BoundsOf(slot);
+            found = BoxesTouch(bb.min, bb.max, min, max) && b.shape.Overlaps(box);
+        });
+    }
+    return found;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
                                                    std::uint32_t layerMask, bool includeTriggers) {
     std::vector<Collider*> result;

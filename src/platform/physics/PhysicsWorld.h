@@ -90,6 +90,21 @@ public:
                     std::uint32_t layerMask = AllLayers, bool includeTriggers = true);
     /// Brings hand-made transform changes into the physics now (the step and the queries do it anyway).
     void SyncTransforms();
+    /// True when a static solid collider (no rigid body, not a character mover) on the layers of
+    /// `layerMask` overlaps the unturned box by more than a touch. Sees the colliders as the last
+    /// step or query left them (SyncTransforms first to see hand-made moves); asked cell by cell when
+    /// a navigation grid is baked.
+    bool StaticColliderOverlapsBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                                   std::uint32_t layerMask);
+    /// Moves on whenever a static solid collider on the layers of `layerMask` joins or leaves the
+    /// world, changes or changes layer (the navigation grid is baked again when it does).
+    std::uint64_t StaticVersion(std::uint32_t layerMask = AllLayers) const {
+        std::uint64_t sum = 0;
+        for (int layer = 0; layer < 32; ++layer)
+            if ((layerMask & LayerBit(layer)) != 0)
+                sum += staticVersions[layer];
+        return sum;
+    }
 
     // ---- diagnostics ----
     /// Physics steps taken so far.
@@ -107,6 +122,8 @@ public:
         const WorldShape* shape;  ///< valid until the world next changes
         glm::vec3 min;            ///< bounds of the shape (max.y is what a step must clear)
         glm::vec3 max;
+        GameObject* owner = nullptr;  ///< the collider's object
+        Ref<Collider> handle;         ///< the collider, without reaching into its memory
     };
 
 private:
@@ -153,6 +170,7 @@ private:
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::uint32_t collides[32];  // bit b of collides[a]: layers a and b meet
     long long stepCount = 0;
+    std::uint64_t staticVersions[32] = {};  // by layer
     std::unique_ptr<Impl> impl;
 };
 

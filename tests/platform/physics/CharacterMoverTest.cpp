@@ -1,6 +1,8 @@
 // The character mover: sliding along what blocks it, climbing low steps, and reporting what it touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 
 namespace {
@@ -134,6 +136,51 @@ TEST_F(CharacterMoverTest, MeetsAWallMovedByHandOnceAStepHasPassed) {
     engine.Step();
     mover.Move({1, 0, 0});
     EXPECT_NEAR(mover.transform().Position().x, 1.0f - 0.5f - kSkin, 1e-3f);
+}
+
+// Hit handlers are called only on kinds that have one, so the engine must see handlers that a kind
+// inherits from its base.
+class HitCounter : public Platform::Component {
+    GA_COMPONENT(HitCounter, Platform::Component)
+public:
+    void OnControllerColliderHit(const Platform::ControllerColliderHit&) override { ++hits; }
+    int hits = 0;
+};
+class InheritedHitCounter : public HitCounter {
+    GA_COMPONENT(InheritedHitCounter, HitCounter)
+};
+GA_REGISTER_COMPONENT(HitCounter)
+GA_REGISTER_COMPONENT(InheritedHitCounter)
+
+TEST_F(CharacterMoverTest, AHitHandlerInheritedFromABaseKindIsCalled) {
+    Box("wall", {2, 1, 0}, {1, 3, 20});
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    auto& counter = mover.gameObject().AddComponent<InheritedHitCounter>();
+    for (int i = 0; i < 5; ++i)
+        mover.Move({0.3f, 0, 0});
+    EXPECT_GT(counter.hits, 0);
+}
+
+TEST_F(CharacterMoverTest, SqueezedBetweenNeighboursEachIsReportedOnceInTheOrderMet) {
+    // Two movers close on either side and a wall ahead: every push sends the capsule into another.
+    auto& left = Mover("left", {-1.0f, 1.1f, 0});
+    auto& right = Mover("right", {1.0f, 1.1f, 0});
+    auto& wall = Box("wall", {0, 1, 1.6f}, {6, 3, 1});  // face at z = 1.1
+    auto& mover = Mover("hero", {0, 1.1f, 0});
+    auto& probe = Listen(mover.gameObject());
+    mover.Move({0.2f, 0, 0.7f});
+
+    std::vector<const Platform::GameObject*> touched;
+    for (const auto& c : mover.TouchedColliders())
+        touched.push_back(&c->gameObject());
+    std::vector<const Platform::GameObject*> heard;
+    for (const auto& hit : probe.hits)
+        heard.push_back(hit.gameObject);
+    EXPECT_EQ(touched.size(), 2u) << "the right neighbour and the wall";
+    EXPECT_EQ(std::count(touched.begin(), touched.end(), &right.gameObject()), 1);
+    EXPECT_EQ(std::count(touched.begin(), touched.end(), &wall), 1);
+    EXPECT_EQ(std::count(touched.begin(), touched.end(), &left.gameObject()), 0);
+    EXPECT_EQ(heard, touched) << "one handler call per collider, in the same order";
 }
 
 TEST_F(CharacterMoverTest, DoesNothingWhileDisabled) {

@@ -1,0 +1,113 @@
+#pragma once
+// A player for the headless game. It plays as a person would, with the same two hands: the floating
+// joystick, and taps on the buttons of whatever panel is on screen. Its eyes are the scene: where the
+// hero, the enemies, their shots and the exit door are, and which panels are showing. It starts the
+// game from the start panel, walks up to the enemies and lets go of the stick so that the hero shoots,
+// side-steps enemy shots it sees coming, walks into the exit once it is open, and takes the default
+// of every panel (no revive, no talent while talents are stand-ins, no advert).
+//
+// Where a panel is still a bare stand-in without any button, the bot does what the panel's control
+// will do (said once in the log), so that the level loop can be played before the panels exist.
+//
+// Call Think() once before every engine step. Deterministic for a given seed and skill.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/BotSkill.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace Platform {
+class Engine;
+class FloatingJoystick;
+class GameObject;
+}  // namespace Platform
+class ExitDoor;
+class Player;
+
+namespace App::Bot {
+
+class Bot {
+public:
+    Bot(Platform::Engine& engine, BotSkill skill, std::uint64_t seed);
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
+
+    /// Looks (every reaction time) and acts; between looks the hands keep doing what they did.
+    void Think();
+
+    /// What the bot is doing, for log lines ("shooting", "walking to the exit", ...).
+    const std::string& Doing() const { return doing; }
+    /// Taps that reached a button through the UI's pointer path.
+    int Taps() const { return taps; }
+
+private:
+    enum class Hands { Released, Walking, Dodging };
+
+    void Look();
+    bool HandlePanels();
+    bool ActOnPanel(Platform::GameObject& panel, const std::string& kind);
+    bool TapButton(Platform::GameObject& panel, const std::string& kind);
+    void StandInControl(Platform::GameObject& panel, const std::string& kind);
+    void WatchHud(Player& hero);
+    void Play(Player& hero);
+    bool Dodge(const glm::vec3& hero);
+    void WatchDoor();
+    void StepFor(const glm::vec3& direction, float seconds, const char* what);
+    int EnemyHealth();
+    void WalkTowards(const glm::vec3& hero, const glm::vec3& target, std::string what);
+    void Release(const char* what);
+    void ApplyHands();
+    Platform::FloatingJoystick* Stick();
+    float Random01();
+
+    Platform::Engine& engine;
+    Platform::Ref<Platform::FloatingJoystick> stick;
+    BotSkill skill;
+    std::uint64_t rng;
+
+    double nextLook = 0;
+    Hands hands = Hands::Released;
+    glm::vec2 axes{0.0f};
+    double dodgeUntil = 0;
+    std::string doing = "waiting";
+    int taps = 0;
+
+    // A panel is read for a moment before its button is tapped, as a person would.
+    std::string panelSeen;
+    double panelSeenAt = 0;
+    int panelTries = 0;
+    std::set<std::string> standInsSaid;
+    double hudShownAt = -1;  // when the HUD was first seen up with the hero disabled
+
+    // Enemy shots seen at the last look: where they were, to tell where they go.
+    std::map<std::uint64_t, glm::vec3> shotsSeen;
+    double shotsSeenAt = 0;
+
+    // The exit door of the scene in view, and whether it has been seen opening.
+    Platform::Ref<ExitDoor> door;
+    Platform::SubscriptionId doorSubscription = 0;
+    bool doorOpen = false;
+    double atDoorSince = -1;
+    bool doorStuckSaid = false;
+
+    // Walking into a wall: the hero does not move although the stick is held.
+    glm::vec3 lastPosition{0.0f};
+    double lastMovedAt = 0;
+    double sidestepUntil = 0;
+    float sidestepSign = 1;
+
+    // A step the bot has decided on and keeps to until it is done.
+    glm::vec3 stepDirection{0.0f};
+    double stepUntil = 0;
+    // Whether the shots land: the enemies' health at the last look, and when it last went down.
+    int lastEnemyHealth = 0;
+    double lastProgressAt = 0;
+};
+
+}  // namespace App::Bot

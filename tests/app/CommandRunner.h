@@ -1,0 +1,45 @@
+#pragma once
+// Runs the gunarena command as a player or a script would, in a scratch directory with its own save
+// store, and collects what it printed.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/storage/StorageTestSupport.h"
+
+namespace AppTest {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CommandRunner {
+public:
+    /// `gunarena ARGUMENTS --save <scratch save>`; the arguments are passed to the shell as they are.
+    Outcome Run(const std::string& arguments) const {
+        const auto out = scratch.path / "stdout";
+        const auto err = scratch.path / "stderr";
+        const std::string command = "XDG_DATA_HOME='" + scratch.path.string() + "' '" GUNARENA_BINARY "' " +
+                                    arguments + " --save '" + save.string() + "' >'" + out.string() +
+                                    "' 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, StorageTest::ReadFile(out),
+                StorageTest::ReadFile(err)};
+    }
+
+    /// Writes `text` to a file of the scratch directory and returns its path.
+    std::string WriteFile(const std::string& name, const std::string& text) const {
+        const auto path = scratch.path / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    StorageTest::ScratchDirectory scratch;
+    std::filesystem::path save = scratch.path / "save.db";
+};
+
+}  // namespace AppTest

@@ -1,0 +1,203 @@
+// The level table's text as the server and the shipped default write it: a spreadsheet export whose
+// cells are texts, decimals in the Spanish form, and a malformed table refused as a whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generators/JsonResponseLevelsGenerateData.h"
+#include "generators/LevelGenerateData.h"
+#include "generators/LevelsGenerateTableDatas.h"
+#include "generators/TableNumberParser.h"
+
+namespace {
+
+using Generators::LevelGenerateData;
+using Generators::LevelsGenerateTableDatas;
+using Generators::TableNumberParser;
+
+// A table of one header with version 3 and the given data rows (each a JSON array text).
+std::string Table(const std::vector<std::string>& rows, const std::string& member = "values") {
+    std::string text = "{\"" + member + "\": [[\"version\", \"3\"]";
+    for (const std::string& row : rows)
+        text += ", " + row;
+    return text + "]}";
+}
+
+LevelGenerateData Row(int index, int health, float speed, int melee, int range, float fireRate, int coins,
+                      int bossIndex, int bossHealth = 0, float bossSpeed = 0, float bossReload = 0,
+                      int bossCoins = 0) {
+    LevelGenerateData row;
+    row.Key = "Level " + std::to_string(index);
+    row.Index = index;
+    row.EnemyHealth = health;
+    row.EnemySpeedMultipline = speed;
+    row.CountMeleeEnemy = melee;
+    row.CountRangeEnemy = range;
+    row.FireRate = fireRate;
+    row.CountDropCoins = coins;
+    row.BossIndex = bossIndex;
+    row.BossHealth = bossHealth;
+    row.BossSpeed = bossSpeed;
+    row.BossSkillReload = bossReload;
+    row.BossCountDropCoins = bossCoins;
+    return row;
+}
+
+// The parsed rows compare through their JSON form, which names every member that differs.
+void ExpectRow(const LevelGenerateData& actual, const LevelGenerateData& expected) {
+    EXPECT_EQ(actual.ToJson().dump(), expected.ToJson().dump());
+}
+
+TEST(TableParserTest, EachKindOfRowReadsIntoTheRecordItDescribes) {
+    struct Case {
+        const char* what;
+        std::string row;
+        LevelGenerateData expected;
+    };
+    const Case cases[] = {
+        {"a plain level", R"(["1", "100", "1,2", "3", "1", "0,5", "10", "0"])",
+         Row(1, 100, 1.2f, 3, 1, 0.5f, 10, 0)},
+        {"a boss row", R"(["5", "150", "1", "4", "2", "1", "12", "2", "900", "1,1", "3", "50"])",
+         Row(5, 150, 1, 4, 2, 1, 12, 2, 900, 1.1f, 3, 50)},
+        {"a boss row cut short", R"(["5", "150", "1", "4", "2", "1", "12", "2"])",
+         Row(5, 150, 1, 4, 2, 1, 12, 2)},
+        {"a boss row with eleven cells", R"(["5", "150", "1", "4", "2", "1", "12", "2", "900", "1,1", "3"])",
+         Row(5, 150, 1, 4, 2, 1, 12, 2)},
+        {"any boss: its boss cells are not read",
+         R"(["10", "200", "1", "4", "2", "1", "12", "-1", "900", "1", "3", "50"])",
+         Row(10, 200, 1, 4, 2, 1, 12, -1)},
+        {"no boss: boss cells are not read, not even bad ones",
+         R"(["11", "200", "1", "4", "2", "1", "12", "0", "lots", "?", "", "x"])",
+         Row(11, 200, 1, 4, 2, 1, 12, 0)},
+        {"a full stop in a decimal is a thousands separator",
+         R"(["2", "100", "1.25", "1", "1", "1", "5", "0"])", Row(2, 100, 125, 1, 1, 1, 5, 0)},
+        {"thousands and a decimal comma", R"(["3", "100", "1.250,5", "1", "1", "0,05", "5", "0"])",
+         Row(3, 100, 1250.5f, 1, 1, 0.05f, 5, 0)},
+        {"signs on whole and decimal numbers", R"(["+4", "-100", "-1,5", "+0", "1", "+2,5", "5", "0"])",
+         Row(4, -100, -1.5f, 0, 1, 2.5f, 5, 0)},
+        {"a comma with nothing after it, or nothing before",
+         R"(["6", "100", "2,", "1", "1", ",5", "5", "0"])", Row(6, 100, 2, 1, 1, 0.5f, 5, 0)},
+        {"JSON numbers are read as the text they were written with",
+         R"([7, 100, 1.5, 2, 1, 1.05, 5, 3, 900, 2, 3, 50])",
+         Row(7, 100, 15, 2, 1, 105, 5, 3, 900, 2, 3, 50)},
+        {"more than twelve cells: the rest are ignored",
+         R"(["8", "1", "1", "1", "1", "1", "1", "1", "2", "1", "1", "2", "whatever"])",
+         Row(8, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelsGenerateTableDatas table;
+        std::string error;
+        ASSERT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(Table({c.row}), error)) << error;
+        EXPECT_EQ(table.Version(), 3);
+        ASSERT_EQ(table.LevelsGenerateDatas().size(), 1u);
+        ExpectRow(table.LevelsGenerateDatas()[0], c.expected);
+    }
+}
+
+TEST(TableParserTest, EmptyRowsAreSkippedAndTheRestKeepFileOrderWithDuplicates) {
+    const std::string text = R"({"range": "Levels!A1:L9", "majorDimension": "ROWS", "VALUES": [
+        ["version", 12, "ignored"],
+        ["3", "1", "1", "1", "1", "1", "1", "0"],
+        [],
+        ["1", "2", "1", "1", "1", "1", "1", "0"],
+        ["3", "3", "1", "1", "1", "1", "1", "0"]]})";
+    LevelsGenerateTableDatas table;
+    std::string error;
+    ASSERT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(text, error)) << error;
+    EXPECT_EQ(table.Version(), 12);
+    std::vector<std::string> order;
+    for (const LevelGenerateData& row : table.LevelsGenerateDatas())
+        order.push_back(row.Key + " health " + std::to_string(row.EnemyHealth));
+    EXPECT_EQ(order, (std::vector<std::string>{"Level 3 health 1", "Level 1 health 2", "Level 3 health 3"}));
+}
+
+TEST(TableParserTest, ATableWithoutRowsParsesEmptyAndKeepsItsVersion) {
+    const char* const texts[] = {"null", "{}", R"({"values": null})", R"({"values": []})",
+                                 R"({"error": {"code": 403, "message": "denied"}})"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        LevelsGenerateTableDatas table;
+        std::string error;
+        ASSERT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(
+            Table({R"(["1","1","1","1","1","1","1","0"])"}), error));
+        ASSERT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(text, error)) << error;
+        EXPECT_TRUE(table.LevelsGenerateDatas().empty());
+        EXPECT_EQ(table.Version(), 3);
+    }
+    LevelsGenerateTableDatas table;
+    std::string error;
+    EXPECT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(nullptr, error));
+    EXPECT_TRUE(table.LevelsGenerateDatas().empty());
+    EXPECT_EQ(table.Version(), 0);
+}
+
+TEST(TableParserTest, AMalformedTableFailsAsAWholeNamingTheRowAndCellAndLeavesTheTableAsItWas) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string named;  // what the message must say
+    };
+    const std::string good = R"(["1", "100", "1", "1", "1", "1", "5", "0"])";
+    const Case cases[] = {
+        {"seven cells", Table({good, R"(["2", "100", "1", "1", "1", "1", "5"])"}), "row 2 has 7 cells"},
+        {"a decimal in a whole-number cell", Table({R"(["1", "100,5", "1", "1", "1", "1", "5", "0"])"}),
+         "row 1, cell 1"},
+        {"a word in a decimal cell", Table({R"(["1", "100", "fast", "1", "1", "1", "5", "0"])"}),
+         "row 1, cell 2"},
+        {"two decimal commas", Table({R"(["1", "100", "1,2,3", "1", "1", "1", "5", "0"])"}), "row 1, cell 2"},
+        {"a full stop after the comma", Table({R"(["1", "100", "1,2.3", "1", "1", "1", "5", "0"])"}),
+         "row 1, cell 2"},
+        {"an exponent", Table({R"(["1", "100", "1", "1", "1", "1e3", "5", "0"])"}), "row 1, cell 5"},
+        {"an empty cell", Table({R"(["1", "100", "1", "", "1", "1", "5", "0"])"}), "row 1, cell 3"},
+        {"a sign alone", Table({R"(["1", "100", "-", "1", "1", "1", "5", "0"])"}), "row 1, cell 2"},
+        {"spaces around a number", Table({R"(["1", "100", "1", "1", " 1", "1", "5", "0"])"}),
+         "row 1, cell 4"},
+        {"a whole number too big for int", Table({R"(["1", "100", "1", "1", "1", "1", "99999999999", "0"])"}),
+         "row 1, cell 6"},
+        {"a bad boss cell of a named boss",
+         Table({good, R"(["5", "100", "1", "1", "1", "1", "5", "2", "much", "1", "1", "1"])"}),
+         "row 2, cell 8"},
+        {"a bad boss speed", Table({R"(["5", "100", "1", "1", "1", "1", "5", "2", "900", "x", "1", "1"])"}),
+         "row 1, cell 9"},
+        {"a boolean cell", Table({R"(["1", "100", "1", "1", true, "1", "5", "0"])"}), "row 1, cell 4"},
+        {"a null cell", Table({R"(["1", "100", "1", "1", "1", null, "5", "0"])"}), "row 1, cell 5"},
+        {"a row that is not an array", Table({good, R"({"1": "100"})"}), "row 2"},
+        {"a header without a version",
+         R"({"values": [["version"], ["1", "1", "1", "1", "1", "1", "1", "0"]]})", "row 0"},
+        {"a header with a decimal version", R"({"values": [["version", "1,5"]]})", "row 0, cell 1"},
+        {"values that are not rows", R"({"values": "1;100;1"})", "\"values\""},
+        {"not an object", R"([["version", "1"]])", "object"},
+        {"not JSON", R"({"values": [["version", "1"],)", "not JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelsGenerateTableDatas table;
+        std::string error;
+        ASSERT_TRUE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(
+            R"({"values": [["version", "7"], ["9", "42", "1", "1", "1", "1", "5", "0"]]})", error));
+        const std::string before = table.ToJson().dump();
+
+        EXPECT_FALSE(table.ParseJsonTableDatasToLevelsGenerateTableDatas(c.text, error));
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+        EXPECT_EQ(table.ToJson().dump(), before);
+    }
+}
+
+TEST(TableParserTest, NumberCellsKeepToIntAndARefusedCellChangesNothing) {
+    // The parser keeps no state between cells: a bad cell never colours the next good one.
+    float decimal = -7;
+    EXPECT_FALSE(TableNumberParser::ParseDecimalNumber("1,2,3", decimal));
+    EXPECT_EQ(decimal, -7) << "a refused cell leaves the value untouched";
+    EXPECT_TRUE(TableNumberParser::ParseDecimalNumber("1.000.000,25", decimal));
+    EXPECT_FLOAT_EQ(decimal, 1000000.25f);
+    int whole = -7;
+    EXPECT_FALSE(TableNumberParser::ParseWholeNumber("1.000", whole));
+    EXPECT_EQ(whole, -7);
+    EXPECT_TRUE(TableNumberParser::ParseWholeNumber("-2147483648", whole));
+    EXPECT_EQ(whole, -2147483648);
+    EXPECT_FALSE(TableNumberParser::ParseWholeNumber("2147483648", whole));
+}
+
+}  // namespace
