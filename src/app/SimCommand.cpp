@@ -119,7 +119,8 @@ public:
                 break;
             if (now >= budget) {
                 Platform::Log::Warning(
-                    "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene '{}'",
+                    "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene "
+                    "'{}'",
                     budget, levelsWon, args.levels, bot.Doing(), engine.ActiveScene().Name());
                 if (pendingWin) {
                     PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);

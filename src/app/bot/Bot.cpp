@@ -318,8 +318,11 @@ void Bot::StandInControl(Platform::GameObject& panel, const std::string& kind) {
         if (game != nullptr)
             game->OpenDoor();
     } else if (kind == "defeat") {
-        say("close the panel and replay the level (GamePlayManager.ReloadCurrScene)");
+        say("close the panel, bring the hero back (Player.ResetPlayer) and replay the level "
+            "(GamePlayManager.ReloadCurrScene)");
         panel.SetActive(false);
+        if (Player* hero = Player::Instance())
+            hero->ResetPlayer();
         if (game != nullptr)
             game->ReloadCurrScene();
     } else if (kind == "revive") {

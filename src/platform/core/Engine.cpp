@@ -62,6 +62,8 @@ Engine::~Engine() {
         if (r->owner != nullptr)
             FinishRoutine(*r);
     routines.clear();
+    routineById.clear();
+    routinesByOwner.clear();
     templateScene.reset();
     content.reset();
     systems.clear();
@@ -781,6 +783,8 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     r.root.promise().wait = &r.wait;
     r.wait.current = r.root;
     routines.push_back(std::move(record));
+    routineById[r.id] = &r;
+    routinesByOwner[&owner].push_back(&r);
     r.running = true;
     r.wait.current.resume();
     r.running = false;
@@ -793,6 +797,11 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::FinishRoutine(RoutineRecord& r) {
     if (r.owner == nullptr)
         return;
+    if (auto it = routinesByOwner.find(r.owner); it != routinesByOwner.end()) {
+        std::erase(it->second, &r);
+        if (it->second.empty())
+            routinesByOwner.erase(it);
+    }
     r.owner = nullptr;
     auto root = std::exchange(r.root, {});
     r.wait.condition = nullptr;
@@ -803,38 +812,39 @@ void Engine::FinishRoutine(RoutineRecord& r) {
 void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
     if (!handle)
         return;
-    for (auto& r : routines) {
-        if (r->id != handle.id)
-            continue;
+    auto it = routineById.find(handle.id);
+    if (it == routineById.end())
+        return;
+    RoutineRecord& r = *it->second;
+    if (r.owner != &owner)
+        return;
+    if (r.running)
+        r.stopRequested = true;
+    else
+        FinishRoutine(r);
+}
+
+void Engine::StopAllRoutines(Component& owner) {
+    auto it = routinesByOwner.find(&owner);
+    if (it == routinesByOwner.end())
+        return;
+    // Finishing a record edits the owner's list; walk a copy, in start order.
+    const std::vector<RoutineRecord*> owned = it->second;
+    for (RoutineRecord* r : owned) {
         if (r->owner != &owner)
-            return;
+            continue;
         if (r->running)
             r->stopRequested = true;
         else
             FinishRoutine(*r);
-        return;
-    }
-}
-
-void Engine::StopAllRoutines(Component& owner) {
-    for (std::size_t i = 0; i < routines.size(); ++i) {
-        RoutineRecord& r = *routines[i];
-        if (r.owner != &owner)
-            continue;
-        if (r.running)
-            r.stopRequested = true;
-        else
-            FinishRoutine(r);
     }
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {
     if (!handle)
         return false;
-    for (const auto& r : routines)
-        if (r->id == handle.id)
-            return r->owner != nullptr && !r->stopRequested;
-    return false;
+    auto it = routineById.find(handle.id);
+    return it != routineById.end() && it->second->owner != nullptr && !it->second->stopRequested;
 }
 
 std::size_t Engine::RunningRoutineCount() const {
@@ -881,8 +891,12 @@ void Engine::RunRoutines() {
         if (w.finished || r.stopRequested)
             FinishRoutine(r);
     }
-    std::erase_if(routines,
-                  [](const std::unique_ptr<RoutineRecord>& r) { return r->owner == nullptr && !r->running; });
+    std::erase_if(routines, [this](const std::unique_ptr<RoutineRecord>& r) {
+        if (r->owner != nullptr || r->running)
+            return false;
+        routineById.erase(r->id);
+        return true;
+    });
 }
 
 // ---- delayed calls --------------------------------------------------------------------------------
@@ -899,10 +913,13 @@ void Engine::Invoke(Component& owner, std::string_view operation, float seconds,
     rec->due = clock.time + std::max(0.0f, seconds);
     rec->repeat = repeatSeconds;
     rec->seq = ++lastInvokeSeq;
+    ++invokesByOwner[&owner];
     invokes.push_back(std::move(rec));
 }
 
 void Engine::CancelInvoke(Component& owner, std::string_view operation) {
+    if (!invokesByOwner.contains(&owner))
+        return;
     for (auto& r : invokes) {
         if (r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
             r->dead = true;
@@ -910,6 +927,8 @@ void Engine::CancelInvoke(Component& owner, std::string_view operation) {
 }
 
 bool Engine::IsInvoking(const Component& owner, std::string_view operation) const {
+    if (!invokesByOwner.contains(&owner))
+        return false;
     for (const auto& r : invokes) {
         if (!r->dead && r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
             return true;
@@ -942,7 +961,13 @@ void Engine::RunDelayedCalls() {
             r->dead = true;
         c->CallOperation(r->operation);
     }
-    std::erase_if(invokes, [](const std::unique_ptr<InvokeRecord>& r) { return r->dead; });
+    std::erase_if(invokes, [this](const std::unique_ptr<InvokeRecord>& r) {
+        if (!r->dead)
+            return false;
+        if (auto it = invokesByOwner.find(r->ownerRaw); it != invokesByOwner.end() && --it->second <= 0)
+            invokesByOwner.erase(it);
+        return true;
+    });
 }
 
 }  // namespace Platform

@@ -260,8 +260,15 @@ private:
 
     std::vector<std::unique_ptr<RoutineRecord>> routines;
     std::uint64_t lastRoutineId = 0;
+    // Lookups by handle and by owner, so stopping or querying a routine (done for every component that is
+    // disabled or destroyed) costs the same with ten routines alive or ten thousand.
+    std::unordered_map<std::uint64_t, RoutineRecord*> routineById;
+    std::unordered_map<const Component*, std::vector<RoutineRecord*>> routinesByOwner;
     std::vector<std::unique_ptr<InvokeRecord>> invokes;
     std::uint64_t lastInvokeSeq = 0;
+    // Records per owner, dead ones included until they are swept; lets CancelInvoke skip the scan for
+    // the many components that never schedule a call.
+    std::unordered_map<const Component*, int> invokesByOwner;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;  // sorted by Order()
     std::unordered_map<std::type_index, EngineSystem*> systemsByType;

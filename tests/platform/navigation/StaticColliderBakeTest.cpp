@@ -105,7 +105,7 @@ TEST_F(StaticColliderBakeTest, OnlyStaticSolidCollidersOnTheWallsLayerBlock) {
     EXPECT_TRUE(Grid().Walkable(2, 2)) << "a character mover is not level geometry";
 }
 
-TEST_F(StaticColliderBakeTest, AWallColliderThatComesOrGoesAfterTheBakeIsSeenAtTheNextUse) {
+TEST_F(StaticColliderBakeTest, AWallColliderThatComesGoesOrChangesLayerAfterTheBakeIsSeenAtTheNextUse) {
     Grid();
     const auto version = Nav().GraphVersion();
     GameObject& wall = Box({4.5f, 1, 1.5f}, {1, 2, 1}, kWalls);
@@ -113,6 +113,12 @@ TEST_F(StaticColliderBakeTest, AWallColliderThatComesOrGoesAfterTheBakeIsSeenAtT
     EXPECT_NE(Nav().GraphVersion(), version) << "agents see that the floor changed";
     wall.SetActive(false);
     EXPECT_TRUE(Nav().Graph()->Walkable(4, 1));
+
+    GameObject& crate = Box({1.5f, 0.5f, 3.5f}, glm::vec3(1), kProps);
+    EXPECT_TRUE(Nav().Graph()->Walkable(1, 3));
+    crate.SetLayer(kWalls);
+    engine.Step();  // the physics world reads layers at its step
+    EXPECT_FALSE(Nav().Graph()->Walkable(1, 3)) << "moved onto the walls layer";
 }
 
 }  // namespace
