@@ -6,6 +6,8 @@
 //                       summary line. Exit 0 when N levels were won, 3 when --max-seconds of simulated
 //                       time ran out first. The clock is the engine's deterministic one, so the same
 //                       seed prints the same lines, apart from the fields named "wall…".
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "app/GameHost.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
+#include "characters/enemies/Enemy_Base.h"
 #include "economy/CurrencyManager.h"
 #include "flow/GamePlayManager.h"
 #include "flow/LoadSceneData.h"
@@ -29,9 +32,11 @@
 #include "game_data/GameSessionData.h"
 #include "game_data/LevelSessionData.h"
 #include "game_data/SaveKeys.h"
+#include "mechanics/HealthSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "player/Player.h"
 
 namespace App {
 
@@ -53,6 +58,24 @@ constexpr double kQuietSeconds = 120;
 // after the win at the latest: by then the coins of the last kill have landed in the statistics and
 // the balance, and the next level has not reset them yet.
 constexpr double kWinLineSeconds = 2;
+
+// Where the hero and the enemies still alive stand, and their health: what a stuck run is looked into by.
+std::string DescribeFight(Platform::Engine& engine) {
+    std::string text;
+    const auto at = [](const glm::vec3& p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); };
+    if (const Player* hero = engine.FindObjectOfType<Player>())
+        text = fmt::format("hero at {}", at(hero->transform().Position()));
+    for (const Characters::Enemies::Enemy_Base* enemy :
+         engine.FindObjectsOfType<Characters::Enemies::Enemy_Base>()) {
+        if (enemy->IsDead())
+            continue;
+        const Mechanics::Health::HealthSystem* health = enemy->Health();
+        text +=
+            fmt::format("; '{}' at {} with health {}", enemy->gameObject().Name(),
+                        at(enemy->transform().Position()), health != nullptr ? health->CurrentHealth() : -1);
+    }
+    return text;
+}
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
@@ -139,8 +162,9 @@ public:
             } else if (now - lastNews >= kQuietSeconds) {
                 lastNews = now;
                 Platform::Log::Warning(
-                    "sim: nothing has happened for {} simulated s: level {}, scene '{}', bot {}",
-                    kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), bot.Doing());
+                    "sim: nothing has happened for {} simulated s: level {}, scene '{}', bot {}; {}",
+                    kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), bot.Doing(),
+                    DescribeFight(engine));
             }
             bot.Think();
             engine.Step();

@@ -372,6 +372,13 @@ void GamePlayManager::ChangeSeasonOfDay(int index) {
 // ---- winning ------------------------------------------------------------------------------------
 
 void GamePlayManager::GameWon() {
+    // The last enemy can still die after the hero has (a bullet or shell already in flight); the level
+    // is lost by then, and a win would skip the level the defeat panel is about to replay.
+    if (const Player* hero = player.Get(); hero != nullptr && hero->GetCurrentHealth() <= 0) {
+        Platform::Log::Info("level {}: the last enemy died after the hero; the level stays lost",
+                            currLevelNo);
+        return;
+    }
     StartRoutine(WonRoutine(wonDelaySeconds));
     if (Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance())
         analytics->CompleteLevelEvent(CurrentLevelSessionData());

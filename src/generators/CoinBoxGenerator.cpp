@@ -2,4 +2,6 @@
 
 void CoinBoxGenerator::GenerateCoinBox(int) {}
 
+void CoinBoxGenerator::CoinBoxCollected(const glm::vec3&) {}
+
 GA_REGISTER_COMPONENT(CoinBoxGenerator)

@@ -269,6 +269,26 @@ TEST(GamePlayManagerTest, WithoutAReadyAdDeathGoesStraightToTheDefeatPanel) {
     EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Lose"), 1);
 }
 
+TEST(GamePlayManagerTest, AWinThatComesAfterTheHeroDiedIsIgnoredAndTheLevelStaysToBeReplayed) {
+    GameWorld world;
+    world.Save().SetInt("levelNo", 4);
+    world.BootToMainScene();
+    EnterLevel(world);
+    Player* hero = Player::Instance();
+    ASSERT_NE(hero, nullptr);
+    hero->EnablePlayer(true);
+    hero->Hit(100000);
+    ASSERT_LE(hero->GetCurrentHealth(), 0);
+    world.timeline.clear();
+
+    world.Game().GameWon();
+    world.RunSeconds(3);
+    EXPECT_EQ(world.Save().GetInt("levelNo", -1), 4);
+    EXPECT_EQ(world.Game().GetCurrLevel(), 4);
+    EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Win"), 0);
+    EXPECT_FALSE(world.IsPanelActive("Win"));
+}
+
 TEST(GamePlayManagerTest, OpeningTheDoorAfterEveryThirdWinTurnsTheRewardModeOn) {
     struct Case {
         int levelWon;

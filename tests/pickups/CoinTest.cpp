@@ -18,6 +18,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterMover.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/storage/SaveStore.h"
@@ -150,3 +151,36 @@ TEST_F(CoinTest, ACoinTheHeroTouchesInItsBurstFlightIsCollectedAtOnceWithSoundOn
 }
 
 }  // namespace
+
+// Coins lie about where enemies die, in the way of the enemies still walking there. They are solid to
+// the walls and the hero, but an enemy walks through them: standing on them, it would be carried up
+// coin by coin onto a wall top, out of reach of every shot.
+TEST_F(CoinTest, EnemiesWalkThroughLyingCoinsInsteadOfClimbingThem) {
+    const char* const enemies[] = {"Enemies/TouchMeleeEnemy", "Enemies/MeleeEnemy", "Enemies/ShotEnemy",
+                                   "Bosses/Boss1"};
+    Platform::GameObject* coin = engine->Content().Template("Pickups/Coin");
+    ASSERT_NE(coin, nullptr);
+    float x = 0;
+    for (const char* name : enemies) {
+        SCOPED_TRACE(name);
+        x += 10;
+        Platform::GameObject* original = engine->Content().Template(name);
+        ASSERT_NE(original, nullptr);
+        Platform::GameObject& enemy = engine->Instantiate(*original, {x, 1, 0}, glm::quat(1, 0, 0, 0));
+        for (int i = 0; i < 6; ++i)
+            engine->Instantiate(*coin, {x, 0.15f + 0.1f * static_cast<float>(i % 2), 0.4f + 0.25f * i},
+                                glm::quat(1, 0, 0, 0));
+        engine->RunFrames(1);
+        auto* mover = enemy.GetComponent<Platform::CharacterMover>();
+        ASSERT_NE(mover, nullptr);
+        const float startY = enemy.transform().Position().y;
+        float highest = startY;
+        for (int frame = 0; frame < 60; ++frame) {
+            mover->Move({0, 0, 0.05f});
+            highest = std::max(highest, enemy.transform().Position().y);
+            engine->RunFrames(1);
+        }
+        EXPECT_LT(highest - startY, 0.02f);
+        EXPECT_GT(enemy.transform().Position().z, 2.5f) << "walked on past the coins";
+    }
+}

@@ -93,6 +93,10 @@ constexpr float kStuckDistance = 0.3f;
 constexpr float kStepSeconds = 0.4f;
 // Seconds of shooting without any enemy losing health before the bot moves for a clear shot.
 constexpr float kNoProgressSeconds = 2.5f;
+// Seconds of backing away from melee enemies after which a person stops and fights instead (backed
+// into a wall, or chased by one that is as fast), and how long he then stands his ground.
+constexpr float kMaxBackingSeconds = 1.6f;
+constexpr float kStandGroundSeconds = 1.5f;
 
 }  // namespace
 
@@ -405,11 +409,20 @@ void Bot::Play(Player& hero) {
             lastProgressAt = now;
             return;
         }
-        if (skill.keepAwayDistance > 0 && closestDistance < skill.keepAwayDistance &&
-            closest->FightType() == Characters::Enemies::EnemyFightType::Melee) {
-            StepFor(Flat(here - enemy), kStepSeconds, "stepping back from a melee enemy");
-            WalkTowards(here, here + stepDirection, doing.c_str());
-            return;
+        const bool tooClose = skill.keepAwayDistance > 0 && closestDistance < skill.keepAwayDistance &&
+                              closest->FightType() == Characters::Enemies::EnemyFightType::Melee;
+        if (!tooClose) {
+            backingSince = -1;
+        } else if (now >= standGroundUntil) {
+            if (backingSince < 0)
+                backingSince = now;
+            if (now - backingSince <= kMaxBackingSeconds) {
+                StepFor(Flat(here - enemy), kStepSeconds, "stepping back from a melee enemy");
+                WalkTowards(here, here + stepDirection, doing.c_str());
+                return;
+            }
+            backingSince = -1;
+            standGroundUntil = now + kStandGroundSeconds;
         }
         // Shots that land show on the enemies' health bars; when none have for a while, something
         // stands in the way, and a person moves for a clear shot.

@@ -105,6 +105,9 @@ private:
     // A step the bot has decided on and keeps to until it is done.
     glm::vec3 stepDirection{0.0f};
     double stepUntil = 0;
+    // Backing away from a melee enemy: since when, and until when the hero stands and fights instead.
+    double backingSince = -1;
+    double standGroundUntil = 0;
     // Whether the shots land: the enemies' health at the last look, and when it last went down.
     int lastEnemyHealth = 0;
     double lastProgressAt = 0;
