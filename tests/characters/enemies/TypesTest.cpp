@@ -34,6 +34,7 @@
 #include "platform/input/FloatingJoystick.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMover.h"
 #include "player/Player.h"
 #include "weapons/Bullet.h"
 #include "weapons/ExplosionAreaRenderer.h"
@@ -511,6 +512,17 @@ TEST_P(EnemyTemplateTest, LoadsFromContentFightsTheHeroAndLeavesWhenKilled) {
     Player& hero = world.RealHero({0, 1, 6});
     Enemy_Base* enemy = world.Spawn(c.name, {0, 1, -1});
     ASSERT_NE(enemy, nullptr);
+    {
+        // Spawn points stand 1 m above the floor whatever the size of what they spawn: the capsule and
+        // the body drawn for it reach down to the floor, not into it.
+        const auto* mover = enemy->gameObject().GetComponent<Platform::CharacterMover>();
+        ASSERT_NE(mover, nullptr);
+        const float feet = enemy->transform().Position().y + mover->Center().y - mover->Height() / 2;
+        EXPECT_NEAR(feet, 0.05f, 0.06f) << "the capsule stands on the floor";
+        const Platform::Transform* body = enemy->transform().Find("Model/Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_NEAR(body->Position().y - body->LossyScale().y, feet, 0.02f) << "drawn where it stands";
+    }
     Platform::Ref<Platform::GameObject> enemyObject(&enemy->gameObject());
     enemy->HealthSystem()->Init(1000000, 1000000);
     Generators::EnemyGenerator::Instance()->AddSpawnedEnemy(*enemy);
