@@ -52,26 +52,9 @@ int SavedInt(const CommandRunner& runner, const std::string& key) {
     return dump[key]["value"].get<int>();
 }
 
-// While the level loop is still being built, stand-ins say in the log why no level can be won. Once
-// the real parts are in, these lines are gone and the run has to win.
-bool LevelsCannotBeWonYet(const Outcome& run) {
-    const char* const unfinished[] = {
-        "has no spawn point",
-        "has no BoxCollider; the hero cannot walk into it",
-    };
-    if (run.exitCode != 3)
-        return false;
-    for (const char* line : unfinished)
-        if (run.err.find(line) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(SimLevelsTest, ThreeLevelsFromAFreshSaveAreWonInTurnAndSavedAfterEachWin) {
     CommandRunner runner;
     const Outcome run = runner.Run("sim --levels 3 --seed 1 --max-seconds 1500");
-    if (LevelsCannotBeWonYet(run))
-        GTEST_SKIP() << "the level loop cannot be won yet:\n" << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const auto lines = JsonLines(run.out);
     ASSERT_GE(lines.size(), 4u) << run.out;
