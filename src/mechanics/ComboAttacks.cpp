@@ -64,6 +64,11 @@ void ComboAttacks::SetNowAttack(Attack_Base* attack) {
 }
 
 void ComboAttacks::Attack_OnFinishtAttack(Attack_Base& attack) {
+    // Only the attack that is due can end it. A shot ends itself once it has fired, and the enemy
+    // ends it again when its attack clip is over; that late report would end the next attack, or the
+    // next pass, before it ran.
+    if (&attack != nowAttack.Get())
+        return;
     const auto it = std::find_if(sequenceAttacks.begin(), sequenceAttacks.end(),
                                  [&](const Platform::Ref<Attack_Base>& a) { return a.Get() == &attack; });
     if (it != sequenceAttacks.end())

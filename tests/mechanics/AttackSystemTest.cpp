@@ -128,6 +128,26 @@ TEST_F(AttackSystemTest, ANormalComboRunsItsAttacksInListOrderPassAfterPass) {
     EXPECT_EQ(Label(system->NowAttack()), "A") << "a new pass starts as soon as one ends";
 }
 
+// A shot finishes itself once it has fired, and the melee enemy finishes it again when the attack clip
+// ends. The late second report must not count for whatever the combo runs by then.
+TEST_F(AttackSystemTest, ALateSecondFinishOfAnAttackNeitherSkipsNorRepeatsAnyAttack) {
+    AddAttack("A", 1);
+    AddAttack("B", 2);
+    int passes = 0;
+    combo->OnFinishCombo.Subscribe([&] { ++passes; });
+    Activate();
+    Strings order;
+    for (int i = 0; i < 6; ++i) {
+        const std::string label = AttackOnce();
+        order.push_back(label);
+        for (const auto& attack : combo->attacks)
+            if (Label(attack.Get()) == label)
+                attack->FinishAttack();  // the clip's end
+    }
+    EXPECT_EQ(order, (Strings{"A", "B", "A", "B", "A", "B"}));
+    EXPECT_EQ(passes, 3);
+}
+
 TEST_F(AttackSystemTest, ARandomComboRunsEveryPassAsAPermutationOfItsAttacks) {
     combo->comboAttackMode = ComboAttackMode::Random;
     AddAttack("A", 0);
