@@ -296,7 +296,12 @@ void GridGraph::Bake(const std::vector<NavBox>& boxes, const CellBlockedTest& te
                 walkable[Index(x, z)] = 0;
     }
     if (test) {
-        const glm::vec3 half(0.5f * s, 0.5f * settings.collisionHeight, 0.5f * s);
+        // The cell grown by the margin, as the boxes above are: a collider blocks every cell whose
+        // middle is within half a cell plus the margin of it, so agents keep that far from walls
+        // whether the walls come as boxes or as colliders (a collider that only touches the grown
+        // square does not block, as the overlap query leaves out mere touching).
+        const float grown = 0.5f * s + margin;
+        const glm::vec3 half(grown, 0.5f * settings.collisionHeight, grown);
         for (int z = 0; z < settings.depth; ++z) {
             for (int x = 0; x < settings.width; ++x) {
                 auto& cell = walkable[Index(x, z)];

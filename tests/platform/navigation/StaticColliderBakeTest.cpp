@@ -74,6 +74,30 @@ TEST_F(StaticColliderBakeTest, AStaticBoxOnTheWallsLayerBlocksTheCellsUnderItAnd
     EXPECT_TRUE(aroundTheEnd) << "the only way past is the open row at z = 4";
 }
 
+// Agents are wider than a line: the obstacle margin keeps paths that far from a collider, exactly as
+// from an obstacle box.
+TEST_F(StaticColliderBakeTest, TheObstacleMarginKeepsPathsAwayFromWallColliders) {
+    struct Case {
+        float margin;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {0.0f, {"...#...", "...#...", "...#...", "...#...", "......."}},
+        {0.4f, {"..###..", "..###..", "..###..", "..###..", "..###.."}},
+        {1.2f, {".#####.", ".#####.", ".#####.", ".#####.", ".#####."}},
+    };
+    Box({3.5f, 1, 2}, {1, 2, 4}, kWalls);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        Platform::GridGraphSettings s;
+        s.width = 7;
+        s.depth = 5;
+        s.center = {3.5f, 0, 2.5f};
+        s.obstacleMargin = c.margin;
+        EXPECT_EQ(Draw(Nav().CreateGraph(s)), c.rows);
+    }
+}
+
 TEST_F(StaticColliderBakeTest, OnlyStaticSolidCollidersOnTheWallsLayerBlock) {
     struct Case {
         const char* what;
