@@ -58,6 +58,8 @@ public:
     /// Input, attacks and hits are processed only while enabled; disabling is logged.
     void EnablePlayer(bool flag);
     bool IsPlayerEnabled() const { return isPlayerEnabled; }
+    /// Running speed, units per second (designer-set).
+    float Speed() const { return speed; }
     /// Same as IsPlayerEnabled.
     bool IsAlive() const { return isPlayerEnabled; }
     /// One hit of `damage` (talent-scaled, less any block); death at 0 health.

@@ -35,6 +35,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/SphereCollider.h"
 #include "player/Player.h"
 #include "weapons/Bullet.h"
 #include "weapons/ExplosionAreaRenderer.h"
@@ -508,6 +509,33 @@ TEST_P(EnemyTemplateTest, LoadsFromContentFightsTheHeroAndLeavesWhenKilled) {
     EXPECT_NE(shape->MoveController(), nullptr);
     EXPECT_NE(shape->AnimatorController(), nullptr);
     EXPECT_NE(shape->EffectsManager(), nullptr);
+
+    {
+        // Every shot that flies straight gives a player who sees it leave from 5 m away a quarter of a
+        // second to react and time to step his body and the shot's width out of its line.
+        const Platform::GameObject* heroTemplate = world.Engine().Content().Template("Hero");
+        ASSERT_NE(heroTemplate, nullptr);
+        const Player* heroShape = heroTemplate->GetComponent<Player>();
+        const auto* heroMover = heroTemplate->GetComponent<Platform::CharacterMover>();
+        ASSERT_TRUE(heroShape != nullptr && heroMover != nullptr);
+        std::vector<const Weapons::Bullet*> shots;
+        for (const auto* a : original->GetComponentsInChildren<Mechanics::Attack::ShotAttack>(true))
+            shots.push_back(a->bullet.Get());
+        for (const auto* a : original->GetComponentsInChildren<Mechanics::Attack::ShotAngleAttack>(true))
+            shots.push_back(a->bullet.Get());
+        for (const Weapons::Bullet* shot : shots) {
+            ASSERT_NE(shot, nullptr) << "every shot attack has a bullet";
+            SCOPED_TRACE(shot->gameObject().Name());
+            if (shot->fireType != Weapons::Bullet::FireType::STRAIGHT &&
+                shot->fireType != Weapons::Bullet::FireType::FORWARD)
+                continue;  // lobbed shots show where they land instead
+            const auto* body = shot->gameObject().GetComponent<Platform::SphereCollider>();
+            const float width = body != nullptr ? body->Radius() : 0.0f;
+            const float arrives = 5.0f / shot->speed;
+            const float sideStep = (heroMover->Radius() + width) / heroShape->Speed();
+            EXPECT_GE(arrives, 0.25f + sideStep) << "speed " << shot->speed;
+        }
+    }
 
     Player& hero = world.RealHero({0, 1, 6});
     Enemy_Base* enemy = world.Spawn(c.name, {0, 1, -1});
