@@ -232,6 +232,12 @@ public:
         engine.NewScene("arena");
         engine.random().Seed(1);
         auto& physics = engine.GetSystem<Platform::PhysicsWorld>();
+        // The workload's matrix is the whole truth for its layers: the project file's "physics.ignore"
+        // names the game's layers, whose numbers these share (its Enemy/Coin pair would make bullets
+        // pass through walls).
+        for (int a : {kHeroLayer, kEnemyLayer, kBulletLayer, kWallLayer, kFloorLayer})
+            for (int b : {kHeroLayer, kEnemyLayer, kBulletLayer, kWallLayer, kFloorLayer})
+                physics.IgnoreLayerCollision(a, b, false);
         physics.IgnoreLayerCollision(kBulletLayer, kBulletLayer);
         physics.IgnoreLayerCollision(kBulletLayer, kEnemyLayer);
         physics.IgnoreLayerCollision(kBulletLayer, kFloorLayer);

@@ -35,6 +35,7 @@ bool GameObject::IsGone(const Component& c) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->owner = this;
+    componentHooks |= c->Type().hooks;
     Component& ref = *c;
     components.push_back(std::move(c));
     if (live)

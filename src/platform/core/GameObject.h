@@ -103,6 +103,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    /// The TypeInfo hooks (TriggerHook, CollisionHook, ControllerHitHook...) that some component of
+    /// this object overrides, or did: a component that leaves may leave its bits behind. A bit that is
+    /// clear means no component here hears that callback, so a caller may skip the object.
+    unsigned ComponentHooks() const { return componentHooks; }
 
 private:
     friend class Engine;
@@ -125,6 +129,7 @@ private:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    unsigned componentHooks = 0;  // union of the components' TypeInfo::hooks, never cleared
     bool activeSelf = true;
     bool activeInHierarchy = false;  // set when it joins a live scene
     bool live = false;

@@ -25,12 +25,17 @@ GridGraph* NavigationSystem::Graph() {
 }
 
 bool NavigationSystem::StaticCollidersChanged() {
-    const PhysicsWorld* physics = engine.FindSystem<PhysicsWorld>();
+    if (physics == nullptr)
+        physics = engine.FindSystem<PhysicsWorld>();
     return physics != nullptr && physics->StaticVersion(WallsMask()) != bakedStaticVersion;
 }
 
 std::uint32_t NavigationSystem::WallsMask() {
-    return PhysicsWorld::LayerBit(engine.Content().LayerFromName(WallsLayerName));
+    if (!wallsMaskKnown) {
+        wallsMask = PhysicsWorld::LayerBit(engine.Content().LayerFromName(WallsLayerName));
+        wallsMaskKnown = true;
+    }
+    return wallsMask;
 }
 
 bool NavigationSystem::WallColliderBlocks(const glm::vec3& cellCentre, const glm::vec3& halfExtents) const {

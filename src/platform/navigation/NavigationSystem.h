@@ -79,6 +79,11 @@ private:
     std::uint64_t bakedStaticVersion = 0;  // the physics world's static colliders the grid saw
     PhysicsWorld* bakePhysics = nullptr;   // set only while a bake runs
     std::uint32_t bakeWallMask = 0;
+    // Asked before every path search: the physics world once it exists (systems live as long as the
+    // engine) and the Walls layer's mask (the project's layer table is read once, at start).
+    PhysicsWorld* physics = nullptr;
+    std::uint32_t wallsMask = 0;
+    bool wallsMaskKnown = false;
     std::uint64_t replacements = 0;
     PathFinder finder;
     std::vector<int> scratchNodes;

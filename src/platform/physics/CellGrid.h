@@ -3,6 +3,10 @@
 // overlaps, the character mover's obstacles and the queries. PhysicsWorld keeps one per layer, so a
 // search only meets colliders on layers it cares about. Each collider is listed in every cell its
 // bounds cover. Heights are not hashed: the game's worlds are flat arenas.
+//
+// Cell lookup. Every search looks up each cell it covers, thousands of times a step, so the cells
+// near where colliders have been are indexed by a dense window (one array read per cell); the window
+// grows to take in new cells up to kDenseCells, and cells beyond it fall back to the hash.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -47,7 +51,7 @@ public:
     void Visit(const Range& range, F&& f) const {
         for (int x = range.x0; x <= range.x1; ++x) {
             for (int z = range.z0; z <= range.z1; ++z) {
-                const int cell = Find(Key(x, z));
+                const int cell = Find(x, z);
                 if (cell < 0)
                     continue;
                 const Cell& c = cells[static_cast<std::size_t>(cell)];
@@ -62,10 +66,10 @@ public:
 
 private:
     // A cell's entries as one list: the first few inline, so that a search of a sparse cell reads
-    // the cell record and nothing else; the rest in `spill`. Removal moves the last entry into the
-    // gap, as a plain list would.
-    static constexpr std::uint32_t kInline = 6;
-    struct Cell {
+    // the cell record (one cache line) and nothing else; the rest in `spill`. Removal moves the last
+    // entry into the gap, as a plain list would.
+    static constexpr std::uint32_t kInline = 4;
+    struct alignas(64) Cell {
         std::uint32_t size = 0;
         Entry first[kInline];
         std::vector<Entry> spill;
@@ -83,17 +87,43 @@ private:
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
                static_cast<std::uint32_t>(z);
     }
-    int Find(std::uint64_t key) const;
-    int FindOrAdd(std::uint64_t key);
+    /// The index in `cells` of cell (x, z), or -1 when it has none.
+    int Find(int x, int z) const {
+        const long long dx = static_cast<long long>(x) - denseX0;
+        const long long dz = static_cast<long long>(z) - denseZ0;
+        if (dx >= 0 && dx < denseWidth && dz >= 0 && dz < denseDepth)
+            return dense[static_cast<std::size_t>(dx * denseDepth + dz)];
+        return used == 0 ? -1 : FindHashed(Key(x, z));
+    }
+    int FindOrAdd(int x, int z);
+    int FindHashed(std::uint64_t key) const;
+    void AddHashed(std::uint64_t key, int index);
     void Grow();
+    // Widens the dense window to take in (x, z) if that keeps it within kDenseCells; false if not.
+    bool WidenTo(int x, int z);
+
+    // 256K cells (1 MB of index): a 512 x 512 unit arena at the default cell size.
+    static constexpr long long kDenseCells = 1 << 18;
+
+    // Key and index side by side: a lookup reads one line, not one line of each of two arrays.
+    struct Bucket {
+        std::uint64_t key = 0;
+        int index = -1;  // into `cells`; -1 marks a free bucket
+    };
 
     float cellSize;
     float inverse;
-    // Open addressing from cell key to an index of `cells`; index -1 marks a free bucket.
-    std::vector<std::uint64_t> keys;
-    std::vector<int> indices;
+    // Open addressing from cell key to an index of `cells`, for the cells outside the dense window.
+    std::vector<Bucket> buckets;
     std::size_t used = 0;
+    // The dense window: cells x in [denseX0, denseX0 + denseWidth), z likewise; -1 for no cell yet.
+    std::vector<int> dense;
+    int denseX0 = 0;
+    int denseZ0 = 0;
+    long long denseWidth = 0;
+    long long denseDepth = 0;
     std::vector<Cell> cells;
+    std::vector<std::uint64_t> cellKeys;  // by index of `cells`: where each cell is
 };
 
 }  // namespace Platform

@@ -312,10 +312,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
     }
     // Most objects have no component that hears controller hits (the engine knows by kind): then
     // there is nothing to call, however crowded the move was.
-    bool listens = false;
-    for (const auto& component : gameObject().Components())
-        listens = listens || (component->Type().hooks & TypeInfo::ControllerHitHook) != 0;
-    if (!listens)
+    if ((gameObject().ComponentHooks() & TypeInfo::ControllerHitHook) == 0)
         return collisionFlags;
     const float moveLength = glm::length(motion);
     const glm::vec3 moveDirection = moveLength > 0 ? motion / moveLength : glm::vec3(0.0f);

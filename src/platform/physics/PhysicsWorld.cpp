@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +51,15 @@ struct Bounds {
     glm::vec3 max{0.0f};
 };
 
+// What a search reads of every collider it is offered, by slot: the bounds, whether this search met it
+// already and whose it is. One record per candidate, two to a cache line, because a crowded search
+// offers many candidates that it then turns down, and each separate array would be one more miss.
+struct alignas(32) Probe {
+    Bounds box;
+    std::uint32_t stamp = 0;    // the last search that met the slot
+    std::uint32_t ownerId = 0;  // the owner's handle slot: unique among live objects
+};
+
 // The rest of a collider's state in the world. Its slot is stable while it is in the world;
 // `generation` moves on when it leaves, so stale references to the slot are recognised. The fields
 // the per-step sync touches for a collider that only moved come first, to share cache lines.
@@ -69,6 +79,7 @@ struct Body {
 
     // Right after the shape, so that a mover reading the shape of a neighbour finds these with it.
     Collider* collider = nullptr;
+    GameObject* owner = nullptr;     // the collider's object (also in Hot, for the per-step passes)
     Ref<Collider> handle;            // the collider's weak reference, for the mover's touched list
     Rigidbody* rigidbody = nullptr;  // the rigid body this collider is the shape of
     std::uint32_t generation = 0;
@@ -174,14 +185,44 @@ struct PhysicsWorld::Impl {
 
     RigidBodySimulation simulation;
     std::vector<Hot> hot;  // by slot
-    std::vector<Bounds> bounds;
+    std::vector<Probe> probes;
     std::vector<Body> bodies;
-    std::vector<std::uint32_t> stamps;  // the last search that met the slot
     std::vector<int> freeSlots;
     std::vector<TriggerRecord> triggers;   // so the step need not look at every collider
     std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number
     std::uint32_t usedLayers[2] = {0, 0};  // layers with at least one collider of the kind
-    std::vector<Rigidbody*> looseBodies;   // dynamic bodies moved here, not by Bullet (no solid collider)
+    // Dynamic bodies moved here, not by Bullet (no solid collider), in the order they came; one that
+    // leaves is nulled in place and the list is closed up once a quarter are gaps, so that bullets
+    // coming and going by the hundred cost the same per bullet however many fly.
+    std::vector<Rigidbody*> looseBodies;
+    std::unordered_map<const Rigidbody*, std::size_t> looseIndex;  // where each is in looseBodies
+    std::size_t looseGaps = 0;
+
+    void AddLoose(Rigidbody& rb) {
+        looseIndex[&rb] = looseBodies.size();
+        looseBodies.push_back(&rb);
+    }
+    void RemoveLoose(const Rigidbody& rb) {
+        const auto it = looseIndex.find(&rb);
+        if (it == looseIndex.end())
+            return;
+        looseBodies[it->second] = nullptr;
+        looseIndex.erase(it);
+        ++looseGaps;
+    }
+    void CloseLooseGaps() {
+        if (looseGaps * 4 <= looseBodies.size())
+            return;
+        std::size_t out = 0;
+        for (Rigidbody* rb : looseBodies) {
+            if (rb == nullptr)
+                continue;
+            looseIndex[rb] = out;
+            looseBodies[out++] = rb;
+        }
+        looseBodies.resize(out);
+        looseGaps = 0;
+    }
     std::size_t liveCount = 0;
     std::uint32_t lastSeq = 0;
     std::uint32_t scan = 0;
@@ -202,7 +243,8 @@ struct PhysicsWorld::Impl {
     const Body& At(int slot) const { return bodies[static_cast<std::size_t>(slot)]; }
     Hot& HotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
     const Hot& HotOf(int slot) const { return hot[static_cast<std::size_t>(slot)]; }
-    Bounds& BoundsOf(int slot) { return bounds[static_cast<std::size_t>(slot)]; }
+    Bounds& BoundsOf(int slot) { return probes[static_cast<std::size_t>(slot)].box; }
+    const Probe& ProbeOf(int slot) const { return probes[static_cast<std::size_t>(slot)]; }
 
     void RefreshTrigger(int slot) {
         const Body& b = At(slot);
@@ -263,14 +305,15 @@ struct PhysicsWorld::Impl {
 
     std::uint32_t NextScan() {
         if (++scan == 0) {
-            std::fill(stamps.begin(), stamps.end(), 0u);
+            for (Probe& p : probes)
+                p.stamp = 0;
             scan = 1;
         }
         return scan;
     }
     // True the first time a slot is met in the current search.
     bool FirstMeeting(int slot) {
-        auto& s = stamps[static_cast<std::size_t>(slot)];
+        auto& s = probes[static_cast<std::size_t>(slot)].stamp;
         if (s == scan)
             return false;
         s = scan;
@@ -485,7 +528,8 @@ PhysicsWorld::~PhysicsWorld() {
             b.rigidbody->bodySlot = -1;
     }
     for (Rigidbody* rb : impl->looseBodies)
-        rb->loose = false;
+        if (rb != nullptr)
+            rb->loose = false;
 }
 
 // ---- settings -------------------------------------------------------------------------------------
@@ -566,8 +610,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         slot = static_cast<int>(w.bodies.size());
         w.bodies.emplace_back();
         w.hot.emplace_back();
-        w.bounds.emplace_back();
-        w.stamps.push_back(0);
+        w.probes.emplace_back();
     }
     Body& b = w.At(slot);
     Hot& h = w.HotOf(slot);
@@ -577,6 +620,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     b.rigidbody = nullptr;
     h.owner = &collider.gameObject();
     h.transform = &h.owner->transform();
+    b.owner = h.owner;
+    w.probes[static_cast<std::size_t>(slot)].ownerId = h.owner->HandleSlot();
     h.seq = ++w.lastSeq;
     collider.bodySlot = slot;
     ++w.liveCount;
@@ -665,6 +710,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (rb != nullptr)
         rb->bodySlot = -1;
     b.collider = nullptr;
+    b.owner = nullptr;
     b.handle.Reset();
     b.rigidbody = nullptr;
     ++b.generation;  // pairs naming this slot now end silently
@@ -723,7 +769,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
         Build(slot);
     }
     if (rb.loose) {
-        std::erase(impl->looseBodies, &rb);
+        impl->RemoveLoose(rb);
         rb.loose = false;
     }
 }
@@ -735,9 +781,9 @@ void PhysicsWorld::UpdateLoose(Rigidbody& rb) {
         return;
     rb.loose = loose;
     if (loose)
-        impl->looseBodies.push_back(&rb);
+        impl->AddLoose(rb);
     else
-        std::erase(impl->looseBodies, &rb);
+        impl->RemoveLoose(rb);
 }
 
 bool PhysicsWorld::Simulated(const Rigidbody& rb) const {
@@ -814,18 +860,20 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
         return;
     Impl& w = *impl;
     const Hot& me = w.HotOf(self);
+    // The mover's own slot has its own owner, so one comparison turns down both.
+    const std::uint32_t myOwner = w.ProbeOf(self).ownerId;
     const CellGrid::Range range = w.CellsOf(min, max);
     w.NextScan();
     for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
         w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
-            const Hot& h = w.HotOf(slot);
-            if (slot == self || h.owner == me.owner)
+            const Probe& probe = w.ProbeOf(slot);
+            if (probe.ownerId == myOwner)
                 return;
-            const Bounds& box = w.BoundsOf(slot);
+            const Bounds& box = probe.box;
             if (!BoxesTouch(box.min, box.max, min, max))
                 return;
             Body& b = w.At(slot);
-            out.push_back({b.collider, &b.shape, box.min, box.max, h.owner, b.handle});
+            out.push_back({b.collider, &b.shape, box.min, box.max, b.owner, b.handle});
         });
     }
 }
@@ -885,7 +933,10 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::IntegrateLooseBodies(float dt) {
+    impl->CloseLooseGaps();
     for (std::size_t i = 0; i < impl->looseBodies.size(); ++i) {
+        if (impl->looseBodies[i] == nullptr)
+            continue;
         Rigidbody& rb = *impl->looseBodies[i];
         glm::vec3 v = rb.velocity + ((rb.UseGravity() ? gravity : glm::vec3(0.0f)) + rb.pendingForce) * dt;
         rb.pendingForce = glm::vec3(0.0f);
@@ -949,12 +1000,17 @@ void PhysicsWorld::FindTriggerPairs() {
         const int slotT = T.slot;
         const Bounds& tb = T.bounds;
         w.NextScan();
+        const std::uint32_t ownerT = w.ProbeOf(slotT).ownerId;
         auto meet = [&](int slotX) {
+            // The probe first (the search has just read it): most candidates are turned down there,
+            // without a look at their other records. Pairs are sorted below, so the order of the
+            // tests changes nothing.
+            const Probe& probe = w.ProbeOf(slotX);
+            if (probe.ownerId == ownerT || !BoxesTouch(tb, probe.box))
+                return;
             const Hot& X = w.HotOf(slotX);
             // Two triggers meet in the search of the one registered first.
-            if (slotX == slotT || (X.trigger && X.seq < T.seq) || X.owner == T.owner)
-                return;
-            if (!BoxesTouch(tb, w.BoundsOf(slotX)))
+            if (X.trigger && X.seq < T.seq)
                 return;
             if (!w.At(slotT).shape.Overlaps(w.At(slotX).shape))
                 return;
@@ -1060,6 +1116,10 @@ void PhysicsWorld::DeliverTriggers() {
             if (self == nullptr || other == nullptr)
                 break;
             GameObject& go = self->gameObject();
+            // Most trigger pairs have one side that nothing hears (an enemy's body against an attack
+            // volume): its components need not be visited one by one.
+            if ((go.ComponentHooks() & TypeInfo::TriggerHook) == 0)
+                continue;
             const std::size_t count = go.Components().size();
             for (std::size_t c = 0; c < count; ++c) {
                 Component& receiver = *go.Components()[c];
@@ -1103,6 +1163,8 @@ void PhysicsWorld::DeliverContacts() {
             Collider* other = w.Deliverable(otherSlot, otherGen);
             if (self == nullptr || other == nullptr)
                 break;
+            if ((self->gameObject().ComponentHooks() & TypeInfo::CollisionHook) == 0)
+                continue;
 
             Collision collision;
             collision.collider = other;

@@ -29,6 +29,7 @@
 // the scene as it is now.
 #include <glm/glm.hpp>
 
+#include <bit>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -100,9 +101,8 @@ public:
     /// world, changes or changes layer (the navigation grid is baked again when it does).
     std::uint64_t StaticVersion(std::uint32_t layerMask = AllLayers) const {
         std::uint64_t sum = 0;
-        for (int layer = 0; layer < 32; ++layer)
-            if ((layerMask & LayerBit(layer)) != 0)
-                sum += staticVersions[layer];
+        for (std::uint32_t m = layerMask; m != 0; m &= m - 1)
+            sum += staticVersions[std::countr_zero(m)];
         return sum;
     }
 

@@ -360,47 +360,15 @@ glm::vec3 WorldShape::ClosestPoint(const glm::vec3& point) const {
     return core + d * (radius / std::sqrt(len2));
 }
 
-WorldShape::Separation WorldShape::SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b,
-                                                         float r) const {
+WorldShape::Separation WorldShape::SeparationFromCapsuleOther(const glm::vec3& a, const glm::vec3& b,
+                                                              float r) const {
     Separation out;
-    // Upright capsules against upright capsules and unturned boxes are what movers meet all the time
-    // (other movers, floors, walls); their closest points come straight from the intervals.
     const bool upright = a.x == b.x && a.z == b.z;
     if (kind != Kind::Box) {
-        SegmentPoints c;
-        if (upright && halfSegment.x == 0.0f && halfSegment.z == 0.0f) {
-            const float lo1 = std::min(a.y, b.y);
-            const float hi1 = std::max(a.y, b.y);
-            const float lo2 = center.y - std::abs(halfSegment.y);
-            const float hi2 = center.y + std::abs(halfSegment.y);
-            float y1 = 0.5f * (std::max(lo1, lo2) + std::min(hi1, hi2));
-            float y2 = y1;
-            if (hi1 < lo2) {
-                y1 = hi1;
-                y2 = lo2;
-            } else if (hi2 < lo1) {
-                y1 = lo1;
-                y2 = hi2;
-            }
-            c = {{a.x, y1, a.z}, {center.x, y2, center.z}};
-        } else {
-            c = ClosestSegmentSegment(a, b, center - halfSegment, center + halfSegment);
-        }
-        glm::vec3 d = c.onFirst - c.onSecond;
-        float len = glm::length(d);
-        if (len > 1e-6f) {
-            out.normal = d / len;
-        } else {
-            // Cores cross: push sideways, away from this shape's centre, or along x when even that is 0.
-            glm::vec3 side = 0.5f * (a + b) - center;
-            side.y = 0;
-            const float sl = glm::length(side);
-            out.normal = sl > 1e-6f ? side / sl : glm::vec3(1, 0, 0);
-            len = 0;
-        }
-        out.distance = len - r - radius;
-        out.point = c.onSecond + out.normal * radius;
-        return out;
+        if (upright && halfSegment.x == 0.0f && halfSegment.z == 0.0f)
+            return UprightSeparation(a, b, r);
+        const SegmentPoints c = ClosestSegmentSegment(a, b, center - halfSegment, center + halfSegment);
+        return RoundSeparation(c.onFirst, c.onSecond, a, b, r);
     }
     const bool unturned =
         rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;

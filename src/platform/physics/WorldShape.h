@@ -8,6 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Platform {
 
 struct WorldShape {
@@ -45,7 +48,13 @@ struct WorldShape {
     /// The point of the shape closest to `point`; the point itself when it is inside.
     glm::vec3 ClosestPoint(const glm::vec3& point) const;
     /// How far the capsule with cap centres `a`, `b` and radius `r` is from this shape.
-    Separation SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b, float r) const;
+    Separation SeparationFromCapsule(const glm::vec3& a, const glm::vec3& b, float r) const {
+        // Upright capsules against upright capsules (or spheres) are what a mover in a crowd asks
+        // about most, several times a move: worked out here, without a call.
+        if (kind != Kind::Box && a.x == b.x && a.z == b.z && halfSegment.x == 0.0f && halfSegment.z == 0.0f)
+            return UprightSeparation(a, b, r);
+        return SeparationFromCapsuleOther(a, b, r);
+    }
     /// Sweeps a sphere of `sweepRadius` (0: a ray) from `origin` along the unit `direction`; true with the
     /// travelled distance `t` (<= maxDistance) when it meets this shape. A sweep that starts inside or
     /// touching the shape does not meet it.
@@ -55,6 +64,47 @@ struct WorldShape {
     glm::vec3 SurfaceNormal(const glm::vec3& point) const;
     /// True when both describe the same geometry apart from placement (Bullet shapes can be kept).
     bool SameDimensions(const WorldShape& other) const;
+
+private:
+    // SeparationFromCapsule of a round shape (sphere or capsule) from the closest points of the two
+    // core segments: `onCapsule` on the asking capsule's, `onShape` on this shape's.
+    Separation RoundSeparation(const glm::vec3& onCapsule, const glm::vec3& onShape, const glm::vec3& a,
+                               const glm::vec3& b, float r) const {
+        Separation out;
+        const glm::vec3 d = onCapsule - onShape;
+        float len = glm::length(d);
+        if (len > 1e-6f) {
+            out.normal = d / len;
+        } else {
+            // Cores cross: push sideways, away from this shape's centre, or along x when even that is 0.
+            glm::vec3 side = 0.5f * (a + b) - center;
+            side.y = 0;
+            const float sl = glm::length(side);
+            out.normal = sl > 1e-6f ? side / sl : glm::vec3(1, 0, 0);
+            len = 0;
+        }
+        out.distance = len - r - radius;
+        out.point = onShape + out.normal * radius;
+        return out;
+    }
+    // Both upright: the closest points come straight from the two height intervals.
+    Separation UprightSeparation(const glm::vec3& a, const glm::vec3& b, float r) const {
+        const float lo1 = std::min(a.y, b.y);
+        const float hi1 = std::max(a.y, b.y);
+        const float lo2 = center.y - std::abs(halfSegment.y);
+        const float hi2 = center.y + std::abs(halfSegment.y);
+        float y1 = 0.5f * (std::max(lo1, lo2) + std::min(hi1, hi2));
+        float y2 = y1;
+        if (hi1 < lo2) {
+            y1 = hi1;
+            y2 = lo2;
+        } else if (hi2 < lo1) {
+            y1 = lo1;
+            y2 = hi2;
+        }
+        return RoundSeparation({a.x, y1, a.z}, {center.x, y2, center.z}, a, b, r);
+    }
+    Separation SeparationFromCapsuleOther(const glm::vec3& a, const glm::vec3& b, float r) const;
 };
 
 }  // namespace Platform
