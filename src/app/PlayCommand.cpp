@@ -87,15 +87,20 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
     settings.window.vsync = !options.noVsync;
     settings.sound = !options.mute;
     std::string error;
-    std::unique_ptr<Platform::GameWindow> window = Platform::GameWindow::Open(engine, settings, error);
+    // The game boots while the window's renderers get ready on another thread.
+    bool booted = false;
+    double bootedMs = 0;
+    std::unique_ptr<Platform::GameWindow> window = Platform::GameWindow::Open(engine, settings, error, [&] {
+        booted = host.Boot();
+        bootedMs = MillisecondsSince(processStart);
+    });
     if (!window) {
         std::fprintf(stderr, "gunarena play: %s\n", error.c_str());
         return 3;
     }
-    const double windowReadyMs = MillisecondsSince(processStart);
-    if (!host.Boot())
+    if (!booted)
         return 1;
-    const double bootedMs = MillisecondsSince(processStart);
+    const double windowReadyMs = MillisecondsSince(processStart);
     AddOverlayInfo(window->Overlay());
     const FrameHook bot = options.bot ? MakeBot(engine, common.seed) : FrameHook{};
 
@@ -125,9 +130,9 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         if (frame == 0) {
             firstFrameMs = MillisecondsSince(processStart);
             Platform::Log::Debug(
-                "play: window ready at {:.0f} ms, game booted at {:.0f} ms, first frame shown at {:.0f} ms "
+                "play: game booted at {:.0f} ms, window ready at {:.0f} ms, first frame shown at {:.0f} ms "
                 "(its step {:.0f} ms, drawing {:.0f} ms)",
-                windowReadyMs, bootedMs, firstFrameMs, step, renderMs.back());
+                bootedMs, windowReadyMs, firstFrameMs, step, renderMs.back());
         }
         if (paced) {
             const int rate = engine.time().targetFrameRate;

@@ -1,8 +1,10 @@
 #include "platform/render/GameWindow.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -18,6 +20,17 @@
 
 namespace Platform {
 
+namespace {
+// Joins a start-up thread on every way out of Open.
+struct JoinOnExit {
+    std::thread& thread;
+    ~JoinOnExit() {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+}  // namespace
+
 GameWindow::GameWindow(Engine& engine, const GameWindowSettings& settings)
     : engine(engine), settings(settings) {}
 
@@ -31,43 +44,92 @@ GameWindow::~GameWindow() {
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const GameWindowSettings& settings,
-                                             std::string& error) {
+                                             std::string& error, const std::function<void()>& meanwhile) {
     std::unique_ptr<GameWindow> w(new GameWindow(engine, settings));
-    // Glyphs bake while the display and the GL context come up: both take a good part of the time
-    // to the first frame, and baking needs no context.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto since = [](Clock::time_point t) {
         return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
     };
+    // Glyphs bake while the display and the GL context come up: both take a good part of the time
+    // to the first frame, and baking needs no context.
     auto atlas = std::make_unique<UiAtlas>();
     double bakeMs = 0;
-    std::thread baker([&atlas, &settings, &bakeMs, since] {
+    // The pointer, not the owner: the owner moves on to the UI renderer while this may still bake.
+    std::thread baker([baking = atlas.get(), &settings, &bakeMs, since] {
         const auto bakeStart = Clock::now();
-        atlas->Rasterize(settings.fontDirectory);
+        baking->Rasterize(settings.fontDirectory);
         bakeMs = since(bakeStart);
     });
+    const JoinOnExit bakerDone{baker};
     w->window = Window::Open(settings.window, error);
     const double windowMs = since(start);
-    if (w->window) {
-        w->scene = std::make_unique<SceneRenderer>();
-        if (!w->scene->Initialize(w->window->IsGles(), error))
-            w->window.reset();
-    }
-    baker.join();
     if (!w->window)
-        return nullptr;
-    w->ui = std::make_unique<UiRenderer>();
-    if (!w->ui->Initialize(w->window->IsGles(), std::move(atlas), error))
         return nullptr;
     w->input = std::make_unique<InputRouter>();
     w->overlay = std::make_unique<DevOverlay>(*w->window, engine);
     if (settings.sound)
         w->audio = std::make_unique<AudioOutput>(engine);
     w->SyncScreenSize();
-    Log::Debug("window: ready in {:.0f} ms (display and context {:.0f} ms, glyphs {:.0f} ms beside them)",
-               since(start), windowMs, bakeMs);
+
+    // The renderers compile their shaders, and have the driver compile what their first frame
+    // needs, on a thread of their own that borrows the GL context while `meanwhile` (the game's
+    // start-up) runs here: in software rendering those compiles are the larger part of the wait
+    // for the first frame. Only GL and the atlas are touched there, never the engine.
+    std::string buildError;
+    bool built = false, builtThere = false;
+    double buildMs = 0;
+    auto build = [&] {
+        const auto buildStart = Clock::now();
+        built = w->BuildRenderers(baker, std::move(atlas), buildError);
+        buildMs = since(buildStart);
+    };
+    w->window->ReleaseCurrent();
+    std::thread builder([&] {
+        if (!w->window->MakeCurrent())
+            return;  // built below, after `meanwhile`
+        builtThere = true;
+        build();
+        w->window->ReleaseCurrent();
+    });
+    const JoinOnExit builderDone{builder};
+    const auto meanwhileStart = Clock::now();
+    if (meanwhile)
+        meanwhile();
+    const double meanwhileMs = since(meanwhileStart);
+    builder.join();
+    if (!w->window->MakeCurrent()) {
+        error = "the GL context cannot be made current again";
+        return nullptr;
+    }
+    if (!builtThere)
+        build();
+    if (!built) {
+        error = buildError;
+        return nullptr;
+    }
+    Log::Debug(
+        "window: ready in {:.0f} ms (display and context {:.0f} ms, glyphs {:.0f} ms beside them; "
+        "shaders and pipelines {:.0f} ms {} the game's start-up, {:.0f} ms)",
+        since(start), windowMs, bakeMs, buildMs, builtThere ? "beside" : "after", meanwhileMs);
     return w;
+}
+
+bool GameWindow::BuildRenderers(std::thread& baker, std::unique_ptr<UiAtlas> atlas, std::string& error) {
+    scene = std::make_unique<SceneRenderer>();
+    const bool sceneBuilt = scene->Initialize(window->IsGles(), error);
+    if (sceneBuilt)
+        scene->Prepare(screenSize);
+    if (baker.joinable())
+        baker.join();
+    if (!sceneBuilt)
+        return false;
+    ui = std::make_unique<UiRenderer>();
+    if (!ui->Initialize(window->IsGles(), std::move(atlas), error))
+        return false;
+    // What the driver queued for the preparing draws runs now, on this thread's time.
+    glFinish();
+    return true;
 }
 
 void GameWindow::SyncScreenSize() {

@@ -9,8 +9,10 @@
 //   Present()     shows the frame
 //
 // Keys: F1 the developer overlay, F11 fullscreen; WASD and arrows steer.
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/render/DevOverlay.h"
 #include "platform/render/Window.h"
@@ -21,6 +23,7 @@ class AudioOutput;
 class Engine;
 class InputRouter;
 class SceneRenderer;
+class UiAtlas;
 class UiRenderer;
 
 struct GameWindowSettings {
@@ -32,8 +35,10 @@ struct GameWindowSettings {
 class GameWindow {
 public:
     /// Opens the window for `engine`; nullptr with `error` when there is no display or GL fails.
+    /// `meanwhile` (the game's own start-up) runs on this thread while the renderers get ready on
+    /// another, once the window is there; it does not run when the window cannot be opened.
     static std::unique_ptr<GameWindow> Open(Engine& engine, const GameWindowSettings& settings,
-                                            std::string& error);
+                                            std::string& error, const std::function<void()>& meanwhile = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -54,6 +59,8 @@ public:
 
 private:
     GameWindow(Engine& engine, const GameWindowSettings& settings);
+    // Builds the scene and UI renderers in the current GL context, with the atlas `baker` bakes.
+    bool BuildRenderers(std::thread& baker, std::unique_ptr<UiAtlas> atlas, std::string& error);
     void SyncScreenSize();
 
     Engine& engine;

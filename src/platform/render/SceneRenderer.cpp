@@ -2,7 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -18,6 +21,7 @@
 #include "platform/graphics/RenderPalette.h"
 #include "platform/graphics/RenderWorld.h"
 #include "platform/log/Log.h"
+#include "platform/render/AnnulusShaper.h"
 #include "platform/render/GlProgram.h"
 
 namespace Platform {
@@ -28,10 +32,9 @@ namespace {
 constexpr long long researchFrames = 30;
 
 // Lighting is worked out per vertex: primitive shapes look the same either way, and in software
-// rendering the per-pixel work is what the frame time is made of. For the same reason discs and
-// rings are shaped here rather than cut per pixel: their mesh is an annulus whose inner rim moves to
-// the renderer's inner radius and whose vertices past the arc slide back onto the arc's end, which
-// leaves the edge exact because every fan triangle spans one step of the rim.
+// rendering the per-pixel work is what the frame time is made of. Discs and rings arrive already
+// shaped (AnnulusShaper): the shader has no branches and no trigonometry, which keeps the driver's
+// compile of it, part of the wait for the first frame, short.
 const char* vertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,25 +47,16 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aEmissive;  // rgb added light, a: flash 0..1
-layout(location = 11) in vec4 aExtra;     // x glow, y inner radius, z arc degrees, w unlit
+layout(location = 11) in vec4 aExtra;     // x glow, w unlit
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;  // the way the light travels, world space
 uniform vec3 uLightColor;      // colour times intensity
 uniform vec3 uSky;             // ambient from above
 uniform vec3 uGround;          // ambient from below
-uniform int uDisc;             // 1: the annulus of discs and rings
 out vec4 vColor;
 void main() {
-    vec3 local = aPosition;
-    if (uDisc == 1) {
-        float a = degrees(atan(local.x, local.z));
-        if (a < 0.0) a += 360.0;
-        a = radians(min(a, aExtra.z));
-        float r = length(local.xz) > 0.375 ? 0.5 : 0.5 * aExtra.y;
-        local = vec3(sin(a) * r, 0.0, cos(a) * r);
-    }
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    gl_Position = uViewProjection * (model * vec4(local, 1.0));
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
     vec3 color = aColor.rgb;
     if (aExtra.w < 0.5) {
         vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
@@ -81,7 +75,13 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// Per instance: model matrix, normal matrix, colour, emissive, extra (glow, inner radius, arc, unlit).
 constexpr int instanceFloats = 16 + 9 + 4 + 4 + 4;
+constexpr int innerSlot = 34, arcSlot = 35;  // read by the annulus shaper, not by the shader
+
+const void* At(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
 
 constexpr std::size_t drawOrder[] = {
     static_cast<std::size_t>(MeshRenderer::Mesh::Cube),
@@ -103,12 +103,11 @@ bool IsFlat(MeshRenderer::Mesh kind) {
 
 struct SceneRenderer::Shading {
     GlProgram program;
-    int viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1, disc = -1;
+    int viewProjection = -1, lightDirection = -1, lightColor = -1, sky = -1, ground = -1;
 
     bool Build(bool gles, std::string& error) {
         if (!program.Build("scene", vertexShader, fragmentShader, gles, error))
             return false;
-        disc = program.Uniform("uDisc");
         viewProjection = program.Uniform("uViewProjection");
         lightDirection = program.Uniform("uLightDirection");
         lightColor = program.Uniform("uLightColor");
@@ -126,8 +125,11 @@ struct SceneRenderer::MeshBuffers {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
     GLsizei indexCount = 0;
     GLsizeiptr instanceCapacity = 0;  // bytes
+    GLsizeiptr vertexCapacity = 0;    // bytes; grows for shaped annuli
     bool flat = false;
-    bool disc = false;
+    // Discs and rings: every renderer draws its own shaped copy of the annulus.
+    std::unique_ptr<AnnulusShaper> shaper;
+    std::vector<PrimitiveMesh::Vertex> shaped;  // this frame's, every renderer's copy in turn
 
     ~MeshBuffers() {
         glDeleteBuffers(1, &vertices);
@@ -153,20 +155,22 @@ bool SceneRenderer::Initialize(bool gles, std::string& error) {
         const PrimitiveMesh mesh = PrimitiveMesh::Build(kind);
         auto buffers = std::make_unique<MeshBuffers>();
         buffers->flat = IsFlat(kind);
-        buffers->disc = kind == MeshRenderer::Mesh::Disc || kind == MeshRenderer::Mesh::Ring;
+        if (kind == MeshRenderer::Mesh::Disc || kind == MeshRenderer::Mesh::Ring)
+            buffers->shaper = std::make_unique<AnnulusShaper>(mesh.vertices);
         buffers->indexCount = static_cast<GLsizei>(mesh.indices.size());
         glGenVertexArrays(1, &buffers->vao);
         glBindVertexArray(buffers->vao);
         glGenBuffers(1, &buffers->vertices);
         glBindBuffer(GL_ARRAY_BUFFER, buffers->vertices);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveMesh::Vertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
+        buffers->vertexCapacity =
+            static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(PrimitiveMesh::Vertex));
+        glBufferData(GL_ARRAY_BUFFER, buffers->vertexCapacity, mesh.vertices.data(),
+                     buffers->shaper ? GL_STREAM_DRAW : GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
-                              reinterpret_cast<const void*>(offsetof(PrimitiveMesh::Vertex, normal)));
+                              At(offsetof(PrimitiveMesh::Vertex, normal)));
         glGenBuffers(1, &buffers->indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -307,10 +311,48 @@ void SceneRenderer::DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& in
         glBufferData(GL_ARRAY_BUFFER, mesh.instanceCapacity, nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    // Flat meshes are seen from both sides (a marker on a slope, a plane tilted as a wall).
+    if (mesh.flat)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+
+    if (!mesh.shaper) {
+        PointInstanceAttributes(0);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+        ++stats.drawCalls;
+        return;
+    }
+
+    // A disc or ring per draw, each with its own shaped annulus. The vertex layout stays the one
+    // every other batch uses, so the driver draws them with the vertex stage it already compiled.
+    mesh.shaped.clear();
+    for (const Instance& inst : instances)
+        mesh.shaper->Shape(inst.data[innerSlot], inst.data[arcSlot], mesh.shaped);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    const auto vertexBytes = static_cast<GLsizeiptr>(mesh.shaped.size() * sizeof(PrimitiveMesh::Vertex));
+    if (vertexBytes > mesh.vertexCapacity) {
+        mesh.vertexCapacity = std::max<GLsizeiptr>(vertexBytes, mesh.vertexCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, mesh.vertexCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vertexBytes, mesh.shaped.data());
+    const std::size_t perInstance = mesh.shaper->VertexCount() * sizeof(PrimitiveMesh::Vertex);
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex), At(i * perInstance));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PrimitiveMesh::Vertex),
+                              At(i * perInstance + offsetof(PrimitiveMesh::Vertex, normal)));
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+        PointInstanceAttributes(i * sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+        ++stats.drawCalls;
+    }
+}
+
+void SceneRenderer::PointInstanceAttributes(std::size_t offset) {
     const GLsizei stride = sizeof(Instance);
-    auto at = [](int floats) {
-        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4));
-    };
+    auto at = [offset](int floats) { return At(offset + static_cast<std::size_t>(floats) * sizeof(float)); };
     for (int c = 0; c < 4; ++c)
         glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
     for (int c = 0; c < 3; ++c)
@@ -318,21 +360,52 @@ void SceneRenderer::DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& in
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(29));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(33));
-    glUniform1i(shading->disc, mesh.disc ? 1 : 0);
-    // Flat meshes are seen from both sides (a marker on a slope, a plane tilted as a wall).
-    if (mesh.flat)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(instances.size()));
-    ++stats.drawCalls;
 }
 
 void SceneRenderer::Draw(Engine& engine, const CameraView& view, glm::ivec2 viewport) {
     Collect(engine);
     FindLight(engine);
+    viewProjection = view.ViewProjection();
+    lightDirection = Math::Euler({50.0f, -30.0f, 0.0f}) * glm::vec3(0, 0, 1);
+    lightColor = glm::vec3(1.0f);
+    if (DirectionalLight* sun = light.Get(); sun != nullptr && sun->IsActiveAndEnabled()) {
+        lightDirection = sun->transform().Forward();
+        lightColor = sun->Color() * std::max(sun->Intensity(), 0.0f);
+    }
+    lightDirection = Math::SafeNormalize(lightDirection);
+    DrawCollected(viewport);
+}
 
+void SceneRenderer::Prepare(glm::ivec2 viewport) {
+    // A speck in the middle of the view: small, but on screen, so that it goes through every stage
+    // of the driver's pipeline.
+    for (auto& list : opaque)
+        list.clear();
+    for (auto& list : transparent)
+        list.clear();
+    Instance inst;
+    const glm::mat4 model = glm::scale(glm::mat4(1.0f), glm::vec3(0.02f));
+    const float* m = glm::value_ptr(model);
+    std::copy(m, m + 16, inst.data);
+    const glm::mat3 normal(1.0f);
+    const float* n = glm::value_ptr(normal);
+    std::copy(n, n + 9, inst.data + 16);
+    const float rest[] = {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 360, 0};  // colour, emissive, extra
+    std::copy(std::begin(rest), std::end(rest), inst.data + 25);
+    const auto cube = static_cast<std::size_t>(MeshRenderer::Mesh::Cube);
+    opaque[cube].push_back(inst);
+    inst.data[28] = 0.5f;  // alpha
+    transparent[cube].push_back(inst);
+    viewProjection = glm::mat4(1.0f);
+    lightDirection = glm::vec3(0.0f, -1.0f, 0.0f);
+    lightColor = glm::vec3(1.0f);
+    DrawCollected(viewport);
+    opaque[cube].clear();
+    transparent[cube].clear();
+    stats = {};
+}
+
+void SceneRenderer::DrawCollected(glm::ivec2 viewport) {
     glViewport(0, 0, viewport.x, viewport.y);
     glClearColor(background.r, background.g, background.b, 1.0f);
     glDepthMask(GL_TRUE);
@@ -345,14 +418,6 @@ void SceneRenderer::Draw(Engine& engine, const CameraView& view, glm::ivec2 view
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    viewProjection = view.ViewProjection();
-    lightDirection = Math::Euler({50.0f, -30.0f, 0.0f}) * glm::vec3(0, 0, 1);
-    lightColor = glm::vec3(1.0f);
-    if (DirectionalLight* sun = light.Get(); sun != nullptr && sun->IsActiveAndEnabled()) {
-        lightDirection = sun->transform().Forward();
-        lightColor = sun->Color() * std::max(sun->Intensity(), 0.0f);
-    }
-    lightDirection = Math::SafeNormalize(lightDirection);
     shading->program.Use();
     glUniformMatrix4fv(shading->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(shading->lightDirection, 1, glm::value_ptr(lightDirection));

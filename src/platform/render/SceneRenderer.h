@@ -5,7 +5,8 @@
 //
 // Each mesh kind is one vertex buffer built at start-up and one instanced draw per frame for the
 // opaque renderers of that kind, then one for the see-through ones (alpha below 1, drawn after
-// every opaque one without writing depth), so the cost grows with kinds, not with objects.
+// every opaque one without writing depth), so the cost grows with kinds, not with objects. Discs and
+// rings, which are few, are the exception: one draw each, of an annulus shaped for that renderer.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -44,6 +45,9 @@ public:
     glm::vec4 BackgroundColor() const;
     /// Draws the scene into the bound framebuffer (cleared first).
     void Draw(Engine& engine, const CameraView& view, glm::ivec2 viewport);
+    /// Draws a speck in every pass Draw uses, so that the driver compiles now what the first frame
+    /// would otherwise wait for. Leaves the framebuffer's contents undefined (the next Draw clears it).
+    void Prepare(glm::ivec2 viewport);
     const Stats& LastStats() const { return stats; }
 
 private:
@@ -52,7 +56,11 @@ private:
 
     void FindLight(Engine& engine);
     void Collect(Engine& engine);
+    // Clears and draws what Collect gathered with the current view and light.
+    void DrawCollected(glm::ivec2 viewport);
     void DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
+    // Points the per-instance attributes at the instance buffer from `offset` bytes on.
+    void PointInstanceAttributes(std::size_t offset);
 
     struct Shading;
 

@@ -98,6 +98,18 @@ void Window::Swap() {
     SDL_GL_SwapWindow(window);
 }
 
+bool Window::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        Log::Warning("window: cannot make the GL context current on this thread: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Window::ReleaseCurrent() {
+    SDL_GL_MakeCurrent(window, nullptr);
+}
+
 void Window::SetFullscreen(bool value) {
     if (value == fullscreen)
         return;

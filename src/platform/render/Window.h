@@ -31,6 +31,11 @@ public:
     glm::ivec2 DrawableSize() const;
     /// Shows the frame drawn since the last call; with vsync on it waits for the display.
     void Swap();
+    /// Makes the GL context current on the calling thread; false (logged) when it cannot be. A context
+    /// is current on one thread at a time: release it on the other first.
+    bool MakeCurrent();
+    /// Leaves the calling thread without a current GL context.
+    void ReleaseCurrent();
     /// True when the display really paces swaps (vsync was granted).
     bool VsyncActive() const { return vsyncActive; }
     void SetFullscreen(bool value);
