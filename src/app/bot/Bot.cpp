@@ -93,6 +93,8 @@ constexpr float kStuckDistance = 0.3f;
 constexpr float kStepSeconds = 0.4f;
 // Seconds of shooting without any enemy losing health before the bot moves for a clear shot.
 constexpr float kNoProgressSeconds = 2.5f;
+// The pointer id of the bot's thumb on the stick (taps on panels use pointer 0).
+constexpr int kThumbPointer = 9;
 // Seconds of backing away from melee enemies after which a person stops and fights instead (backed
 // into a wall, or chased by one that is as fast), and how long he then stands his ground.
 constexpr float kMaxBackingSeconds = 1.6f;
@@ -161,12 +163,36 @@ void Bot::ApplyHands() {
     Platform::FloatingJoystick* joystick = Stick();
     if (joystick == nullptr)
         return;
+    auto& ui = engine.GetSystem<Platform::UiSystem>();
     if (hands == Hands::Released) {
+        if (thumbDown) {
+            ui.PointerUp(thumbAt, kThumbPointer);
+            thumbDown = false;
+        }
         if (joystick->IsHeld())
             joystick->Release();
         return;
     }
-    joystick->SetAxes(axes.x, axes.y);
+    // The thumb goes down where a left thumb rests and drags the handle, so the stick shows on the
+    // screen as it does under a finger. Where the touch area does not take the thumb (a widget over
+    // that spot), the stick is held directly instead.
+    if (!thumbDown) {
+        ui.UpdateLayout();
+        const glm::vec2 screen = ui.ScreenSize();
+        thumbAt = glm::vec2(0.22f * screen.x, 0.22f * screen.y);
+        ui.PointerDown(thumbAt, kThumbPointer);
+        thumbDown = true;
+    }
+    const Platform::RectTransform* base = joystick->Base();
+    if (!joystick->IsHeldByPointer() || base == nullptr) {
+        joystick->SetAxes(axes.x, axes.y);
+        return;
+    }
+    if (joystick->IsHeld() && !joystick->IsHeldByPointer())
+        joystick->Release();
+    const auto corners = base->WorldCorners();
+    const float screenRadius = 0.5f * std::abs(corners[2].x - corners[0].x);
+    ui.PointerMove(thumbAt + axes * screenRadius, kThumbPointer);
 }
 
 void Bot::Release(const char* what) {

@@ -74,6 +74,9 @@ private:
     double nextLook = 0;
     Hands hands = Hands::Released;
     glm::vec2 axes{0.0f};
+    // The thumb on the stick: down while walking or dodging, at `thumbAt` (screen pixels).
+    bool thumbDown = false;
+    glm::vec2 thumbAt{0.0f};
     double dodgeUntil = 0;
     std::string doing = "waiting";
     int taps = 0;

@@ -41,6 +41,10 @@ public:
     float Radius() const;
     /// The base that appears under the finger and the handle inside it (both optional, for drawing).
     void SetBase(RectTransform* base, RectTransform* knob);
+    /// The base; nullptr when none is set.
+    RectTransform* Base() const { return background.Get(); }
+    /// True while a finger (pointer) holds the stick.
+    bool IsHeldByPointer() const { return pointerId >= 0; }
 
     /// A bot or a test holds the stick at this deflection (shaped like a finger's) until Release.
     void SetAxes(float horizontal, float vertical);
