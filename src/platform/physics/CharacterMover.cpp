@@ -22,6 +22,8 @@ constexpr int kIterations = 4;
 // Rounding allowance when a distance is known to be at least a bound: far above float noise at the
 // sizes of characters, far below the skin width.
 constexpr float kBoundMargin = 1e-4f;
+// Pushes smaller than this share of the skin width in one pass end the solving (see Resolve).
+constexpr float kSettledFraction = 0.5f;
 
 struct Hit {
     Collider* collider;
@@ -141,14 +143,21 @@ private:
     void Resolve(glm::vec3& p, Attempt& a) const {
         const glm::vec3 reach(radius + skin, halfHeight + radius + skin, radius + skin);
         // In a crowd every push sends the capsule round all its neighbours again. The distance to a
-        // sphere or capsule shrinks by at most as much as the capsule has moved since it was measured,
-        // so a neighbour that was clear by more than that need not be measured again: it cannot push.
+        // convex shape shrinks by at most as much as the capsule has moved since it was measured, so a
+        // neighbour that was clear by more than that need not be measured again: it cannot push. (Only
+        // turned boxes are left out: their distance from a capsule is found by a search, not exactly.)
         thread_local std::vector<float> clearBy;  // by obstacle: distance minus `moved` when measured
         clearBy.assign(obstacles.size(), -std::numeric_limits<float>::infinity());
         const float threshold = skin - kTolerance;
+        // Once the pushes of a pass add up to less than this, nothing can be closer than skin minus
+        // this at the end of it (each was measured clear, pushed clear or kept clear by the bound,
+        // and has come closer since by at most the pushes that followed): the capsule has settled.
+        // In a jam the neighbours pass a small push round and round; this ends that early.
+        const float settled = kSettledFraction * skin;
         float moved = 0;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             bool pushed = false;
+            const float movedBefore = moved;
             for (std::size_t i = 0; i < obstacles.size(); ++i) {
                 const PhysicsWorld::Obstacle& o = obstacles[i];
                 const glm::vec3 lo = p - reach;
@@ -159,7 +168,7 @@ private:
                 if (clearBy[i] - moved > threshold + kBoundMargin)
                     continue;
                 const WorldShape::Separation s = SeparationAt(p, o);
-                if (o.shape->kind != WorldShape::Kind::Box)
+                if (o.shape->kind != WorldShape::Kind::Box || Unturned(*o.shape))
                     clearBy[i] = s.distance + moved;
                 if (s.distance >= threshold)
                     continue;
@@ -178,9 +187,14 @@ private:
                 moved += glm::length(push);
                 pushed = true;
             }
-            if (!pushed)
+            if (!pushed || moved - movedBefore < settled)
                 break;
         }
+    }
+
+    static bool Unturned(const WorldShape& box) {
+        return box.rotation.w == 1.0f && box.rotation.x == 0.0f && box.rotation.y == 0.0f &&
+               box.rotation.z == 0.0f;
     }
 
     const std::vector<PhysicsWorld::Obstacle>& obstacles;
@@ -290,15 +304,28 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
     velocity = dt > 0 ? (result->position - start) / dt : glm::vec3(0.0f);
     collisionFlags = result->flags;
 
-    // One report per collider, in the order they were met. The scratch lists are the mover's own, so a
-    // move allocates nothing once they have grown; a nested Move of this mover from a handler is caught
-    // by the serial number and ends this one's reports.
+    // One report per collider, in the order they were met. An attempt lists each obstacle once (and
+    // each obstacle is a different collider); only a climb joins two attempts that may share one. The
+    // scratch lists are the mover's own, so a move allocates nothing once they have grown; a nested
+    // Move of this mover from a handler is caught by the serial number and ends this one's reports.
+    const bool mayRepeat = result != &plain;
     reports.clear();
     touched.clear();
     for (const Hit& h : result->hits) {
-        const bool seen = std::any_of(reports.begin(), reports.end(), [&](const ControllerColliderHit& o) {
-            return o.collider == h.collider;
-        });
+        const bool seen = mayRepeat && std::any_of(touched.begin(), touched.end(),
+                                                   [&](const Ref<Collider>& o) { return o == h.handle; });
+        if (!seen)
+            touched.push_back(h.handle);
+    }
+    // Most objects have no component that hears controller hits (the engine knows by kind): then
+    // there is nothing to call, however crowded the move was.
+    if ((gameObject().ComponentHooks() & TypeInfo::ControllerHitHook) == 0)
+        return collisionFlags;
+    for (const Hit& h : result->hits) {
+        const bool seen =
+            mayRepeat && std::any_of(reports.begin(), reports.end(), [&](const ControllerColliderHit& o) {
+                return o.collider == h.collider;
+            });
         if (seen)
             continue;
         ControllerColliderHit hit;
@@ -308,12 +335,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
         hit.point = h.point;
         hit.normal = h.normal;
         reports.push_back(hit);
-        touched.push_back(h.handle);
     }
-    // Most objects have no component that hears controller hits (the engine knows by kind): then
-    // there is nothing to call, however crowded the move was.
-    if ((gameObject().ComponentHooks() & TypeInfo::ControllerHitHook) == 0)
-        return collisionFlags;
     const float moveLength = glm::length(motion);
     const glm::vec3 moveDirection = moveLength > 0 ? motion / moveLength : glm::vec3(0.0f);
     const CollisionFlags flags = collisionFlags;

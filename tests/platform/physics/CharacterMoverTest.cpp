@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -181,6 +184,50 @@ TEST_F(CharacterMoverTest, SqueezedBetweenNeighboursEachIsReportedOnceInTheOrder
     EXPECT_EQ(std::count(touched.begin(), touched.end(), &wall), 1);
     EXPECT_EQ(std::count(touched.begin(), touched.end(), &left.gameObject()), 0);
     EXPECT_EQ(heard, touched) << "one handler call per collider, in the same order";
+}
+
+// A crowd in a pen, everyone walking at one spot: every push out of one neighbour is a push into
+// another. However the solver settles, nobody may end a frame inside a wall or another mover.
+TEST_F(CharacterMoverTest, ACrowdPressedTogetherNeverEndsInsideWallsOrEachOther) {
+    constexpr float kRadius = 0.5f;
+    constexpr float kFace = 3.0f;  // inner faces of the pen at x, z = +-3
+    Box("east", {kFace + 0.5f, 1, 0}, {1, 3, 8});
+    Box("west", {-kFace - 0.5f, 1, 0}, {1, 3, 8});
+    Box("north", {0, 1, kFace + 0.5f}, {8, 3, 1});
+    Box("south", {0, 1, -kFace - 0.5f}, {8, 3, 1});
+    std::vector<Platform::CharacterMover*> crowd;
+    for (int x = 0; x < 5; ++x)
+        for (int z = 0; z < 5; ++z)
+            crowd.push_back(
+                &Mover("m" + std::to_string(x * 5 + z), {-2.4f + 1.2f * x, 1.1f, -2.4f + 1.2f * z}));
+
+    const struct {
+        const char* name;
+        glm::vec3 spot;
+    } cases[] = {
+        {"into a corner", {3, 0, 3}}, {"into the middle", {0, 0, 0}}, {"against a wall", {3, 0, 0.3f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int frame = 0; frame < 40; ++frame) {
+            for (auto* m : crowd) {
+                glm::vec3 to = c.spot - m->transform().Position();
+                to.y = 0;
+                if (glm::length(to) > 1e-3f)
+                    m->Move(glm::normalize(to) * 0.15f);
+            }
+            for (std::size_t i = 0; i < crowd.size(); ++i) {
+                const glm::vec3 p = crowd[i]->transform().Position();
+                ASSERT_LE(std::max(std::abs(p.x), std::abs(p.z)), kFace - kRadius + 1e-4f)
+                    << crowd[i]->gameObject().Name() << " inside a wall in frame " << frame;
+                for (std::size_t j = 0; j < i; ++j) {
+                    const glm::vec3 q = crowd[j]->transform().Position();
+                    ASSERT_GE(glm::length(glm::vec2(p.x - q.x, p.z - q.z)), 2 * kRadius - 1e-4f)
+                        << crowd[i]->gameObject().Name() << " inside " << crowd[j]->gameObject().Name()
+                        << " in frame " << frame;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(CharacterMoverTest, DoesNothingWhileDisabled) {
