@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -38,18 +38,23 @@ TEST(BenchCommandTest, TheArenaWorkloadRunsAsWrittenAndCountsShowIt) {
     }
     EXPECT_EQ(sizes, 2);
 
-    const std::regex counts(
-        R"(arena E=(\d+) B=(\d+): spawned (\d+), removed wall (\d+) hero (\d+) lifetime (\d+), escaped (\d+), )"
-        R"(physics steps per frame ([0-9.]+))");
+    std::istringstream diagnostics(run.err);
     int diagnosed = 0;
-    for (std::sregex_iterator it(run.err.begin(), run.err.end(), counts), end; it != end; ++it) {
-        const std::smatch& m = *it;
-        SCOPED_TRACE(m.str());
+    while (std::getline(diagnostics, line)) {
+        int e = 0, b = 0, spawned = 0, wall = 0, hero = 0, lifetime = 0, escaped = 0;
+        double steps = 0;
+        if (std::sscanf(
+                line.c_str(),
+                "arena E=%d B=%d: spawned %d, removed wall %d hero %d lifetime %d, escaped %d, physics "
+                "steps per frame %lf",
+                &e, &b, &spawned, &wall, &hero, &lifetime, &escaped, &steps) != 8)
+            continue;
+        SCOPED_TRACE(line);
         ++diagnosed;
-        EXPECT_GT(std::stoi(m[4]), 0) << "bullets end at the walls";
-        EXPECT_GT(std::stoi(m[5]), 0) << "and on the hero";
-        EXPECT_EQ(std::stoi(m[7]), 0) << "none leaves the arena";
-        EXPECT_EQ(m[8], "1.000");
+        EXPECT_GT(wall, 0) << "bullets end at the walls";
+        EXPECT_GT(hero, 0) << "and on the hero";
+        EXPECT_EQ(escaped, 0) << "none leaves the arena";
+        EXPECT_DOUBLE_EQ(steps, 1.0);
     }
     EXPECT_EQ(diagnosed, 2) << run.err;
 }
