@@ -14,6 +14,7 @@
 #include "game_data/GameDataManager.h"
 #include "game_data/SaveKeys.h"
 #include "pickups/CoinPoolManager.h"
+#include "pickups/PickupsLevel.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -22,40 +23,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/StorageTestSupport.h"
 #include "player/Player.h"
 
 namespace {
 
 constexpr const char* CoinSound = "Sfx/Coin";
 
-class CoinTest : public ::testing::Test {
+class CoinTest : public PickupsTest::PickupsLevel {
 protected:
-    CoinTest() {
-        GameDataManager::ResetRunData();
-        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
-        EXPECT_TRUE(opened.store) << opened.error;
-        save = std::move(opened.store);
-        engine = std::make_unique<Platform::Engine>();
-        engine->SetStores(save.get(), nullptr);
-        engine->NewScene("Level");
-    }
-    ~CoinTest() override {
-        engine.reset();
-        GameDataManager::ResetRunData();
-    }
-
-    // The hero from his template, standing at `at` and enabled.
-    Player& Hero(const glm::vec3& at) {
-        Platform::GameObject* original = engine->Content().Template("Hero");
-        EXPECT_NE(original, nullptr);
-        Platform::GameObject& go = engine->Instantiate(*original, at, glm::quat(1, 0, 0, 0));
-        engine->RunFrames(2);
-        auto* hero = go.GetComponent<Player>();
-        hero->EnablePlayer(true);
-        return *hero;
-    }
-
     // A pool of `size` coins flying to `target`; each coin waits `wait` seconds before it follows.
     CoinPoolManager& Pool(int size, Platform::GameObject* target, float wait = 0.3f) {
         auto coin = std::make_unique<Platform::GameObject>(*engine, "Coin");
@@ -87,10 +62,6 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int frames = 600) {
         return engine->RunUntil(done, frames);
     }
-
-    StorageTest::ScratchDirectory scratch;
-    std::unique_ptr<Platform::SaveStore> save;
-    std::unique_ptr<Platform::Engine> engine;
 };
 
 TEST_F(CoinTest, APoolOfTenServingTwoBurstsOfEightMakesSixMoreAndTakesBackEachCoinOnce) {

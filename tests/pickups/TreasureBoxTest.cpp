@@ -13,6 +13,7 @@
 #include "game_data/GameDataManager.h"
 #include "generators/CoinBoxGenerator.h"
 #include "pickups/FirearmsPoolManager.h"
+#include "pickups/PickupsLevel.h"
 #include "pickups/UICoin.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -20,37 +21,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/StorageTestSupport.h"
 #include "player/Player.h"
 
 namespace {
 
-class TreasureBoxTest : public ::testing::Test {
+class TreasureBoxTest : public PickupsTest::PickupsLevel {
 protected:
-    TreasureBoxTest() {
-        GameDataManager::ResetRunData();
-        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
-        EXPECT_TRUE(opened.store) << opened.error;
-        save = std::move(opened.store);
-        engine = std::make_unique<Platform::Engine>();
-        engine->SetStores(save.get(), nullptr);
-        engine->NewScene("Level");
-    }
-    ~TreasureBoxTest() override {
-        engine.reset();
-        GameDataManager::ResetRunData();
-    }
-
-    Player& Hero(const glm::vec3& at) {
-        Platform::GameObject* original = engine->Content().Template("Hero");
-        EXPECT_NE(original, nullptr);
-        Platform::GameObject& go = engine->Instantiate(*original, at, glm::quat(1, 0, 0, 0));
-        engine->RunFrames(2);
-        auto* hero = go.GetComponent<Player>();
-        hero->EnablePlayer(true);
-        return *hero;
-    }
-
     // A template object named `name`, kept out of the scene.
     Platform::GameObject& Template(const std::string& name, const glm::quat& rotation = {1, 0, 0, 0}) {
         auto go = std::make_unique<Platform::GameObject>(*engine, name);
@@ -59,10 +35,6 @@ protected:
         engine->AddTemplateRoot(std::move(go));
         return made;
     }
-
-    StorageTest::ScratchDirectory scratch;
-    std::unique_ptr<Platform::SaveStore> save;
-    std::unique_ptr<Platform::Engine> engine;
 };
 
 TEST_F(TreasureBoxTest, ABoxOpensOnceForTheHeroEvenWhenSeveralOfHisCollidersTouchItAndNeverForOthers) {
