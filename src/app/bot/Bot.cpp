@@ -188,8 +188,7 @@ void Bot::ApplyHands() {
         joystick->SetAxes(axes.x, axes.y);
         return;
     }
-    if (joystick->IsHeld() && !joystick->IsHeldByPointer())
-        joystick->Release();
+    // A direct hold left from a fallback frame does not matter here: the finger's input comes first.
     const auto corners = base->WorldCorners();
     const float screenRadius = 0.5f * std::abs(corners[2].x - corners[0].x);
     ui.PointerMove(thumbAt + axes * screenRadius, kThumbPointer);
