@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/log/Log.h"
@@ -98,6 +99,7 @@ void Engine::Step() {
 
     const std::size_t count = updateList.size();
     for (std::size_t i = 0; i < count; ++i) {
+        PrefetchUpdate(i, count, TypeInfo::UpdateHook);
         if ((updateHooks[i] & TypeInfo::UpdateHook) == 0)
             continue;
         Component* c = updateList[i];
@@ -121,6 +123,24 @@ void Engine::Step() {
     RunDestruction();
     AdvanceSceneLoads();
     CompactUpdateList();
+}
+
+// Thousands of components live scattered on the heap; the update pass would wait on each one's memory
+// in turn. A few entries ahead, the component is fetched; a little closer, its object's transform, which
+// an update most often reads or moves.
+void Engine::PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const {
+    constexpr std::size_t kComponentAhead = 8;
+    constexpr std::size_t kTransformAhead = 4;
+    if (i + kComponentAhead < count && (updateHooks[i + kComponentAhead] & hook) != 0)
+        if (const Component* c = updateList[i + kComponentAhead])
+            __builtin_prefetch(c);
+    if (i + kTransformAhead < count && (updateHooks[i + kTransformAhead] & hook) != 0) {
+        if (const Component* c = updateList[i + kTransformAhead]) {
+            const char* t = reinterpret_cast<const char*>(&c->owner->xform);
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + sizeof(Transform));
+        }
+    }
 }
 
 void Engine::RunFrames(int count) {
@@ -488,7 +508,9 @@ void Engine::DestroyTree(GameObject& go) {
 
 void Engine::DetachAndDelete(GameObject& go) {
     auto& list = go.parent ? go.parent->children : go.scene->roots;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    // From the back: tearing a scene down deletes its last root each time, which is then found at once.
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
         if (it->get() == &go) {
             auto owned = std::move(*it);
             list.erase(it);
@@ -501,6 +523,43 @@ void Engine::DestroyImmediate(GameObject& object) {
     DestroyTree(object);
     DetachAndDelete(object);
 }
+
+namespace {
+
+// The objects going this round, as a bit set of their addresses: removing them from a list of thousands
+// of objects then reads the list, not every object's memory to find its flag. A bit can be shared by
+// an object that stays, which is then asked; none that goes is missed.
+class DoomedFilter {
+public:
+    explicit DoomedFilter(const std::vector<GameObject*>& objects) {
+        std::size_t words = 1;
+        while (words * 64 < objects.size() * 16)
+            words *= 2;
+        bits.assign(words, 0);
+        mask = words * 64 - 1;
+        for (const GameObject* go : objects)
+            Set(go);
+    }
+    bool MayHold(const GameObject* go) const {
+        const std::size_t h = Hash(go);
+        return (bits[h >> 6] >> (h & 63)) & 1u;
+    }
+
+private:
+    std::size_t Hash(const GameObject* go) const {
+        const auto p = reinterpret_cast<std::uintptr_t>(go);
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(p >> 4) * 0x9E3779B97F4A7C15ull) >> 20) &
+               mask;
+    }
+    void Set(const GameObject* go) {
+        const std::size_t h = Hash(go);
+        bits[h >> 6] |= std::uint64_t{1} << (h & 63);
+    }
+    std::vector<std::uint64_t> bits;
+    std::size_t mask = 63;
+};
+
+}  // namespace
 
 void Engine::RunDestruction() {
     // Callbacks may destroy more; loop until nothing due is left.
@@ -543,8 +602,11 @@ void Engine::RunDestruction() {
             if (std::find(containers.begin(), containers.end(), list) == containers.end())
                 containers.push_back(list);
         }
+        DoomedFilter doomed(roots);
         for (auto* list : containers) {
-            std::erase_if(*list, [](const std::unique_ptr<GameObject>& o) { return o->tornDown; });
+            std::erase_if(*list, [&](const std::unique_ptr<GameObject>& o) {
+                return doomed.MayHold(o.get()) && o->tornDown;
+            });
         }
         // Components destroyed alone leave their object.
         for (auto& p : due) {

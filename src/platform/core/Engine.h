@@ -237,6 +237,7 @@ private:
     void MarkDestroy(GameObject& go);
     void DetachAndDelete(GameObject& go);
     void CompactUpdateList();
+    void PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const;
     void FinishRoutine(RoutineRecord& r);
 
     EngineSettings settings;

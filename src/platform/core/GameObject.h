@@ -28,7 +28,14 @@ public:
     bool CompareTag(std::string_view value) const { return tag == value; }
     /// Layer number 0..31 (names in the project's layer table).
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value; }
+    void SetLayer(int value) {
+        if (value != layer && live)
+            ++layerChanges;
+        layer = value;
+    }
+    /// Moves on whenever the layer of an object in a live scene changes, so that a system mirroring
+    /// layers (physics) need not look at every object each step to find out that none did.
+    static std::uint64_t LayerChanges() { return layerChanges; }
 
     /// Own active flag.
     bool ActiveSelf() const { return activeSelf; }
@@ -125,9 +132,12 @@ private:
             child->template CollectInChildren<T>(out, includeInactive);
     }
 
+    static inline std::uint64_t layerChanges = 0;
+
+    // What the per-frame passes read of thousands of objects comes first, together: the flags and
+    // layer with the object's header, then the transform and the parent link that every world-space
+    // read of it follows.
     Engine* engineRef;
-    std::string name;
-    std::string tag = "Untagged";
     int layer = 0;
     unsigned componentHooks = 0;  // union of the components' TypeInfo::hooks, never cleared
     bool activeSelf = true;
@@ -137,6 +147,8 @@ private:
     bool tornDown = false;  // OnDisable/OnDestroy ran; deleted at the end of this destruction pass
     Transform xform{*this};
     GameObject* parent = nullptr;
+    std::string name;
+    std::string tag = "Untagged";
     Scene* scene = nullptr;  // meaningful for roots; children ask their root
     std::vector<std::unique_ptr<GameObject>> children;
     std::vector<std::unique_ptr<Component>> components;

@@ -144,30 +144,39 @@ void CellGrid::Grow() {
     }
 }
 
-void CellGrid::Cell::PushBack(const Entry& e) {
-    if (size < kInline)
-        first[size] = e;
-    else
-        spill.push_back(e);
-    ++size;
+void CellGrid::PushBack(Cell& c, const Entry& e) {
+    if (c.size < kInline) {
+        c.first[c.size] = e;
+    } else {
+        if (c.spill < 0) {
+            c.spill = static_cast<int>(spills.size());
+            spills.emplace_back();
+        }
+        spills[static_cast<std::size_t>(c.spill)].push_back(e);
+    }
+    ++c.size;
 }
 
-void CellGrid::Cell::Remove(int slot) {
-    for (std::uint32_t i = 0; i < size; ++i) {
-        if (At(i).slot != slot)
+void CellGrid::RemoveFrom(Cell& c, int slot) {
+    for (std::uint32_t i = 0; i < c.size; ++i) {
+        if (At(c, i).slot != slot)
             continue;
-        At(i) = At(size - 1);
-        --size;
-        if (size >= kInline)
-            spill.pop_back();
+        At(c, i) = At(c, c.size - 1);
+        --c.size;
+        if (c.size >= kInline)
+            spills[static_cast<std::size_t>(c.spill)].pop_back();
         return;
     }
 }
 
 void CellGrid::Insert(const Range& range, const Entry& entry) {
-    for (int x = range.x0; x <= range.x1; ++x)
-        for (int z = range.z0; z <= range.z1; ++z)
-            cells[static_cast<std::size_t>(FindOrAdd(x, z))].PushBack(entry);
+    for (int x = range.x0; x <= range.x1; ++x) {
+        for (int z = range.z0; z <= range.z1; ++z) {
+            // FindOrAdd may grow `cells`: the reference is taken after it.
+            const int cell = FindOrAdd(x, z);
+            PushBack(cells[static_cast<std::size_t>(cell)], entry);
+        }
+    }
 }
 
 void CellGrid::Remove(const Range& range, int slot) {
@@ -175,14 +184,16 @@ void CellGrid::Remove(const Range& range, int slot) {
         for (int z = range.z0; z <= range.z1; ++z) {
             const int cell = Find(x, z);
             if (cell >= 0)
-                cells[static_cast<std::size_t>(cell)].Remove(slot);
+                RemoveFrom(cells[static_cast<std::size_t>(cell)], slot);
         }
     }
 }
 
 void CellGrid::Clear() {
     for (auto& cell : cells)
-        cell.Clear();
+        cell.size = 0;
+    for (auto& list : spills)
+        list.clear();
 }
 
 }  // namespace Platform

@@ -30,7 +30,6 @@ public:
     };
     struct Entry {
         int slot;
-        std::uint8_t flags;  // the owner's meaning (PhysicsWorld: trigger or solid)
     };
 
     /// `cellSize` in world units (> 0).
@@ -58,30 +57,31 @@ public:
                 const std::uint32_t inlineCount = c.size < kInline ? c.size : kInline;
                 for (std::uint32_t i = 0; i < inlineCount; ++i)
                     f(c.first[i]);
-                for (const Entry& e : c.spill)
-                    f(e);
+                if (c.size > kInline)
+                    for (const Entry& e : spills[static_cast<std::size_t>(c.spill)])
+                        f(e);
             }
         }
     }
 
 private:
-    // A cell's entries as one list: the first few inline, so that a search of a sparse cell reads
-    // the cell record (one cache line) and nothing else; the rest in `spill`. Removal moves the last
-    // entry into the gap, as a plain list would.
-    static constexpr std::uint32_t kInline = 4;
+    // A cell's entries as one list: the first fourteen inline, so that a search of a cell reads the
+    // cell record (one cache line) and nothing else, even in a crowd (a character spans up to four
+    // cells, and a packed crowd puts four or five in each); the rest in a list of `spills`, named by
+    // `spill` (-1 for none yet; a cell keeps its list once it has one). Removal moves the last entry
+    // into the gap, as a plain list would.
+    static constexpr std::uint32_t kInline = 14;
     struct alignas(64) Cell {
         std::uint32_t size = 0;
+        int spill = -1;
         Entry first[kInline];
-        std::vector<Entry> spill;
-
-        Entry& At(std::uint32_t i) { return i < kInline ? first[i] : spill[i - kInline]; }
-        void PushBack(const Entry& e);
-        void Remove(int slot);
-        void Clear() {
-            size = 0;
-            spill.clear();
-        }
     };
+    static_assert(sizeof(Cell) == 64, "a cell record is one cache line");
+    Entry& At(Cell& c, std::uint32_t i) {
+        return i < kInline ? c.first[i] : spills[static_cast<std::size_t>(c.spill)][i - kInline];
+    }
+    void PushBack(Cell& c, const Entry& e);
+    void RemoveFrom(Cell& c, int slot);
 
     static std::uint64_t Key(int x, int z) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
@@ -123,7 +123,8 @@ private:
     long long denseWidth = 0;
     long long denseDepth = 0;
     std::vector<Cell> cells;
-    std::vector<std::uint64_t> cellKeys;  // by index of `cells`: where each cell is
+    std::vector<std::uint64_t> cellKeys;     // by index of `cells`: where each cell is
+    std::vector<std::vector<Entry>> spills;  // the entries of crowded cells beyond the inline ones
 };
 
 }  // namespace Platform

@@ -93,10 +93,10 @@ struct Body {
 
 // A trigger as the trigger pass reads it, in one dense list: most triggers (bullets) meet nothing,
 // and finding that out should not mean visiting each one's scattered records.
-struct TriggerRecord {
+struct alignas(64) TriggerRecord {
     Bounds bounds;
     CellGrid::Range cells;
-    GameObject* owner;
+    std::uint32_t ownerId;  // as in its probe: the pass need not read that too
     std::uint32_t seq;
     int layer;
     int slot;
@@ -230,6 +230,7 @@ struct PhysicsWorld::Impl {
     glm::vec3 reachMin{0.0f};  // covers every collider ever placed: where rays can stop looking
     glm::vec3 reachMax{0.0f};
     bool filtersDirty = false;
+    std::uint64_t layerChangesSeen = 0;  // GameObject::LayerChanges() at the last sync
 
     std::vector<PairRef> triggerPairs;  // overlapping at the last step, by key
     std::vector<PairRef> currentPairs;
@@ -251,8 +252,8 @@ struct PhysicsWorld::Impl {
         if (b.triggerIndex < 0)
             return;
         const Hot& h = HotOf(slot);
-        triggers[static_cast<std::size_t>(b.triggerIndex)] = {BoundsOf(slot), h.cells, h.owner, h.seq,
-                                                              h.layer,        slot,    h.large};
+        triggers[static_cast<std::size_t>(b.triggerIndex)] = {
+            BoundsOf(slot), h.cells, ProbeOf(slot).ownerId, h.seq, h.layer, slot, h.large};
     }
 
     // Computes the shape from the collider and remembers the pose it came from.
@@ -352,8 +353,6 @@ struct PhysicsWorld::Impl {
         reachMax = glm::max(reachMax, b.max);
     }
 
-    static std::uint8_t FlagsOf(const Hot& h) { return h.trigger ? 1 : 0; }
-
     void Place(int slot) {
         Body& b = At(slot);
         Hot& h = HotOf(slot);
@@ -373,7 +372,7 @@ struct PhysicsWorld::Impl {
             b.largeIndex = -1;
             h.cells = range;
             if (l.gridLive)
-                l.grid.Insert(range, {slot, FlagsOf(h)});
+                l.grid.Insert(range, {slot});
         }
     }
 
@@ -415,7 +414,7 @@ struct PhysicsWorld::Impl {
                 return;
             if (l.gridLive) {
                 l.grid.Remove(h.cells, slot);
-                l.grid.Insert(range, {slot, FlagsOf(h)});
+                l.grid.Insert(range, {slot});
             }
             h.cells = range;
             return;
@@ -445,7 +444,7 @@ struct PhysicsWorld::Impl {
             for (int slot : l.slots) {
                 const Hot& h = HotOf(slot);
                 if (!h.large)
-                    l.grid.Insert(h.cells, {slot, FlagsOf(h)});
+                    l.grid.Insert(h.cells, {slot});
             }
             l.gridLive = true;
         }
@@ -893,7 +892,7 @@ void PhysicsWorld::Resync(int slot, std::uint64_t version) {
     w.Replace(slot);
     w.Grow(w.BoundsOf(slot));
     w.RefreshTrigger(slot);
-    if (b.inSimulation && reshaped) {
+    if (reshaped && b.inSimulation) {  // `reshaped` first: most moves are not, and the flag is a line away
         // A new size (a scaled transform) needs a new Bullet shape; the body keeps its velocity.
         KeepVelocity(slot);
         RigidBodySimulation::Settings s = SettingsOf(b);
@@ -908,12 +907,23 @@ void PhysicsWorld::Resync(int slot, std::uint64_t version) {
 
 void PhysicsWorld::SyncTransforms() {
     Impl& w = *impl;
+    // A layer change is rare: the objects' layers are compared only in a step after one.
+    const std::uint64_t layerChanges = GameObject::LayerChanges();
+    const bool layersMayDiffer = layerChanges != w.layerChangesSeen;
+    w.layerChangesSeen = layerChanges;
+    constexpr std::size_t kAhead = 8;  // colliders' objects are scattered: fetch a few ahead
     for (std::size_t i = 0; i < w.hot.size(); ++i) {
+        if (i + kAhead < w.hot.size()) {
+            if (const Transform* t = w.hot[i + kAhead].transform) {
+                __builtin_prefetch(t);
+                __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(Transform));
+            }
+        }
         Hot& h = w.hot[i];
         if (h.transform == nullptr)
             continue;
         const int slot = static_cast<int>(i);
-        if (h.owner->Layer() != h.layer) {
+        if (layersMayDiffer && h.owner->Layer() != h.layer) {
             const bool level = !h.trigger && w.At(slot).motion == Motion::Static;
             if (level)
                 ++staticVersions[h.layer];
@@ -1000,7 +1010,7 @@ void PhysicsWorld::FindTriggerPairs() {
         const int slotT = T.slot;
         const Bounds& tb = T.bounds;
         w.NextScan();
-        const std::uint32_t ownerT = w.ProbeOf(slotT).ownerId;
+        const std::uint32_t ownerT = T.ownerId;
         auto meet = [&](int slotX) {
             // The probe first (the search has just read it): most candidates are turned down there,
             // without a look at their other records. Pairs are sorted below, so the order of the

@@ -22,9 +22,9 @@ CellGrid::Range Cell(int x, int z) {
 
 TEST(CellGrid, FindsCellsNearAndFarFromEachOther) {
     CellGrid grid(1.0f);
-    grid.Insert(Cell(0, 0), {1, 0});
-    grid.Insert(Cell(900000, -900000), {2, 0});  // far beyond any dense window
-    grid.Insert(Cell(-5, 7), {3, 0});
+    grid.Insert(Cell(0, 0), {1});
+    grid.Insert(Cell(900000, -900000), {2});  // far beyond any dense window
+    grid.Insert(Cell(-5, 7), {3});
     EXPECT_EQ(SlotsIn(grid, Cell(0, 0)), std::vector<int>{1});
     EXPECT_EQ(SlotsIn(grid, Cell(900000, -900000)), std::vector<int>{2});
     EXPECT_EQ(SlotsIn(grid, Cell(-5, 7)), std::vector<int>{3});
@@ -36,8 +36,8 @@ TEST(CellGrid, KeepsEveryCellWhileTheWindowGrowsOutward) {
     CellGrid grid(1.0f);
     int slot = 0;
     for (int r = 0; r <= 300; r += 7) {
-        grid.Insert(Cell(r, -r), {slot++, 0});
-        grid.Insert(Cell(-r, r), {slot++, 0});
+        grid.Insert(Cell(r, -r), {slot++});
+        grid.Insert(Cell(-r, r), {slot++});
     }
     slot = 0;
     for (int r = 0; r <= 300; r += 7) {
@@ -49,15 +49,24 @@ TEST(CellGrid, KeepsEveryCellWhileTheWindowGrowsOutward) {
 
 TEST(CellGrid, ListsACellsEntriesInOrderAndFillsAGapWithTheLast) {
     CellGrid grid(1.0f);
-    for (int slot = 0; slot < 9; ++slot)  // more than a cell holds inline
-        grid.Insert({0, 0, 1, 0}, {slot, 0});
-    grid.Remove({0, 0, 1, 0}, 2);
-    grid.Insert(Cell(400, 400), {20, 0});  // the window grows; the listed cells stay as they were
-    EXPECT_EQ(SlotsIn(grid, Cell(0, 0)), (std::vector<int>{0, 1, 8, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(SlotsIn(grid, Cell(1, 0)), (std::vector<int>{0, 1, 8, 3, 4, 5, 6, 7}));
+    std::vector<int> expected;
+    for (int slot = 0; slot < 20; ++slot) {  // more than a cell holds inline
+        grid.Insert({0, 0, 1, 0}, {slot});
+        expected.push_back(slot);
+    }
+    grid.Remove({0, 0, 1, 0}, 2);   // an inline gap takes the last, which was spilled
+    grid.Remove({0, 0, 1, 0}, 16);  // a spilled gap likewise
+    expected[2] = 19;
+    expected[16] = 18;
+    expected.resize(18);
+    grid.Insert(Cell(400, 400), {20});  // the window grows; the listed cells stay as they were
+    EXPECT_EQ(SlotsIn(grid, Cell(0, 0)), expected);
+    EXPECT_EQ(SlotsIn(grid, Cell(1, 0)), expected);
     grid.Clear();
     EXPECT_EQ(SlotsIn(grid, {0, 0, 1, 0}), std::vector<int>{});
     EXPECT_EQ(SlotsIn(grid, Cell(400, 400)), std::vector<int>{});
+    grid.Insert(Cell(0, 0), {30});  // a cleared cell fills again from the start
+    EXPECT_EQ(SlotsIn(grid, Cell(0, 0)), std::vector<int>{30});
 }
 
 }  // namespace
