@@ -22,6 +22,7 @@
 #include "characters/enemies/Types/TouchMeleeEnemy.h"
 #include "generators/EnemyGenerator.h"
 #include "mechanics/AI_MoveController.h"
+#include "mechanics/AttackCollider.h"
 #include "mechanics/AttackData.h"
 #include "mechanics/AttackSystem.h"
 #include "mechanics/HealthSystem.h"
@@ -35,6 +36,7 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/Player.h"
 #include "weapons/Bullet.h"
@@ -534,6 +536,20 @@ TEST_P(EnemyTemplateTest, LoadsFromContentFightsTheHeroAndLeavesWhenKilled) {
             const float arrives = 5.0f / shot->speed;
             const float sideStep = (heroMover->Radius() + width) / heroShape->Speed();
             EXPECT_GE(arrives, 0.25f + sideStep) << "speed " << shot->speed;
+        }
+    }
+
+    {
+        // An attack volume hurts only the hero: it meets the hero's layer and no enemy's body, so a
+        // crowd of enemies gives the physics no pairs among themselves to find and turn down.
+        const Platform::GameObject* heroTemplate = world.Engine().Content().Template("Hero");
+        ASSERT_NE(heroTemplate, nullptr);
+        const auto& physics = world.Engine().GetSystem<Platform::PhysicsWorld>();
+        for (const auto* a : original->GetComponentsInChildren<Mechanics::Attack::AttackCollider>(true)) {
+            SCOPED_TRACE(a->gameObject().Name());
+            const int layer = a->gameObject().Layer();
+            EXPECT_FALSE(physics.GetIgnoreLayerCollision(layer, heroTemplate->Layer()));
+            EXPECT_TRUE(physics.GetIgnoreLayerCollision(layer, original->Layer()));
         }
     }
 
