@@ -44,6 +44,7 @@ struct Hot {
     int layer = 0;
     bool trigger = false;
     bool large = false;
+    bool listed = false;  // a trigger in the world: the trigger pass goes through it
 };
 
 struct Bounds {
@@ -67,7 +68,6 @@ struct Body {
     // The pose `shape` was computed from, for a root object: when only its position changed since,
     // the shape and bounds just follow it (no need to ask the collider again).
     bool rootPose = false;
-    int triggerIndex = -1;         // in the list of triggers, when a trigger
     std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
     glm::vec3 posePosition{0.0f};
     glm::quat poseRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -89,18 +89,6 @@ struct Body {
     int layerIndex = -1;         // in its layer's list of colliders
     int largeIndex = -1;         // in its layer's list of large colliders, when large
     std::uint64_t simStamp = 0;  // shapeStamp last given to the simulation
-};
-
-// A trigger as the trigger pass reads it, in one dense list: most triggers (bullets) meet nothing,
-// and finding that out should not mean visiting each one's scattered records.
-struct alignas(64) TriggerRecord {
-    Bounds bounds;
-    CellGrid::Range cells;
-    std::uint32_t ownerId;  // as in its probe: the pass need not read that too
-    std::uint32_t seq;
-    int layer;
-    int slot;
-    bool large;
 };
 
 // A pair of colliders, named by slot and generation; `key` orders pairs by the two registration numbers.
@@ -188,7 +176,7 @@ struct PhysicsWorld::Impl {
     std::vector<Probe> probes;
     std::vector<Body> bodies;
     std::vector<int> freeSlots;
-    std::vector<TriggerRecord> triggers;   // so the step need not look at every collider
+    std::size_t triggerCount = 0;          // listed triggers
     std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number
     std::uint32_t usedLayers[2] = {0, 0};  // layers with at least one collider of the kind
     // Dynamic bodies moved here, not by Bullet (no solid collider), in the order they came; one that
@@ -246,15 +234,6 @@ struct PhysicsWorld::Impl {
     const Hot& HotOf(int slot) const { return hot[static_cast<std::size_t>(slot)]; }
     Bounds& BoundsOf(int slot) { return probes[static_cast<std::size_t>(slot)].box; }
     const Probe& ProbeOf(int slot) const { return probes[static_cast<std::size_t>(slot)]; }
-
-    void RefreshTrigger(int slot) {
-        const Body& b = At(slot);
-        if (b.triggerIndex < 0)
-            return;
-        const Hot& h = HotOf(slot);
-        triggers[static_cast<std::size_t>(b.triggerIndex)] = {
-            BoundsOf(slot), h.cells, ProbeOf(slot).ownerId, h.seq, h.layer, slot, h.large};
-    }
 
     // Computes the shape from the collider and remembers the pose it came from.
     void ComputeShape(int slot) {
@@ -656,9 +635,8 @@ void PhysicsWorld::Build(int slot) {
     w.Place(slot);
     w.Grow(w.BoundsOf(slot));
     if (h.trigger) {
-        b.triggerIndex = static_cast<int>(w.triggers.size());
-        w.triggers.emplace_back();
-        w.RefreshTrigger(slot);
+        h.listed = true;
+        ++w.triggerCount;
     } else {
         RigidBodySimulation::Settings s = SettingsOf(b);
         if (b.rigidbody != nullptr) {
@@ -678,13 +656,10 @@ void PhysicsWorld::Unbuild(int slot) {
     if (b.inSimulation)
         w.simulation.Remove(slot);
     b.inSimulation = false;
-    if (b.triggerIndex >= 0) {
-        const auto index = static_cast<std::size_t>(b.triggerIndex);
-        w.triggers[index] = w.triggers.back();
-        w.At(w.triggers[index].slot).triggerIndex = b.triggerIndex;
-        w.triggers.pop_back();
+    if (w.HotOf(slot).listed) {
+        w.HotOf(slot).listed = false;
+        --w.triggerCount;
     }
-    b.triggerIndex = -1;
     if (!w.HotOf(slot).trigger && b.motion == Motion::Static)
         ++staticVersions[w.HotOf(slot).layer];
     w.Unplace(slot);
@@ -891,7 +866,6 @@ void PhysicsWorld::Resync(int slot, std::uint64_t version) {
     h.syncedVersion = version;
     w.Replace(slot);
     w.Grow(w.BoundsOf(slot));
-    w.RefreshTrigger(slot);
     if (reshaped && b.inSimulation) {  // `reshaped` first: most moves are not, and the flag is a line away
         // A new size (a scaled transform) needs a new Bullet shape; the body keeps its velocity.
         KeepVelocity(slot);
@@ -932,7 +906,6 @@ void PhysicsWorld::SyncTransforms() {
             w.Place(slot);
             if (level)
                 ++staticVersions[h.layer];
-            w.RefreshTrigger(slot);
             if (w.At(slot).inSimulation)
                 w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
         }
@@ -997,7 +970,6 @@ void PhysicsWorld::StepSimulation(float dt) {
         b.simStamp = b.shapeStamp;
         w.Replace(pose.slot);
         w.Grow(w.BoundsOf(pose.slot));
-        w.RefreshTrigger(pose.slot);
     }
     sim.Contacts(w.contacts);
 }
@@ -1005,12 +977,16 @@ void PhysicsWorld::StepSimulation(float dt) {
 void PhysicsWorld::FindTriggerPairs() {
     Impl& w = *impl;
     w.currentPairs.clear();
-    for (std::size_t k = 0; k < w.triggers.size(); ++k) {
-        const TriggerRecord& T = w.triggers[k];
-        const int slotT = T.slot;
-        const Bounds& tb = T.bounds;
+    // In slot order: the records of a trigger (most are bullets, which meet nothing) are read as they
+    // lie, a stream rather than a scattered read each.
+    for (std::size_t k = 0; k < w.hot.size() && w.triggerCount > 0; ++k) {
+        const Hot& T = w.hot[k];
+        if (!T.listed)
+            continue;
+        const int slotT = static_cast<int>(k);
+        const Bounds& tb = w.probes[k].box;
         w.NextScan();
-        const std::uint32_t ownerT = T.ownerId;
+        const std::uint32_t ownerT = w.probes[k].ownerId;
         auto meet = [&](int slotX) {
             // The probe first (the search has just read it): most candidates are turned down there,
             // without a look at their other records. Pairs are sorted below, so the order of the
