@@ -279,7 +279,9 @@ void AI_MoveController::DestinationSetterController_OnUpdateDestinationPoint(con
     if (a == nullptr)
         return;
     a->destination = point;
-    a->SearchPath();
+    // A target that stands still is re-sent unchanged several times a second; the path to it is
+    // kept while it still holds.
+    a->RefreshPath();
     if (!CheckDistanceToTarget()) {
         a->canMove = true;
         StartWalking();

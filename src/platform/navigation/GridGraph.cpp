@@ -200,6 +200,56 @@ void GridGraph::BuildRegions() const {
     regionsValid = true;
 }
 
+void GridGraph::BuildOpenRadius() const {
+    // Chessboard distance to the nearest unwalkable cell or to the outside of the grid, in two
+    // passes (each cell takes the best of the neighbours already visited, plus one).
+    const int w = settings.width;
+    const int d = settings.depth;
+    std::vector<int> dist(static_cast<std::size_t>(NodeCount()), 0);
+    for (int z = 0; z < d; ++z)
+        for (int x = 0; x < w; ++x)
+            if (walkable[Index(x, z)] != 0)
+                dist[Index(x, z)] = std::min({x + 1, z + 1, w - x, d - z});
+    auto relax = [&](int x, int z, int nx, int nz) {
+        if (IsInside(nx, nz))
+            dist[Index(x, z)] = std::min(dist[Index(x, z)], dist[Index(nx, nz)] + 1);
+    };
+    for (int z = 0; z < d; ++z)
+        for (int x = 0; x < w; ++x) {
+            relax(x, z, x - 1, z);
+            relax(x, z, x - 1, z - 1);
+            relax(x, z, x, z - 1);
+            relax(x, z, x + 1, z - 1);
+        }
+    for (int z = d - 1; z >= 0; --z)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, z, x + 1, z);
+            relax(x, z, x + 1, z + 1);
+            relax(x, z, x, z + 1);
+            relax(x, z, x - 1, z + 1);
+        }
+    openRadius.resize(dist.size());
+    for (std::size_t i = 0; i < dist.size(); ++i)
+        openRadius[i] = static_cast<std::int8_t>(std::min(dist[i], 128) - 1);
+    openRadiusValid = true;
+}
+
+bool GridGraph::InsideOpenSquare(const glm::vec2& from, const glm::vec2& to, float clearanceCells) const {
+    const float fx = std::floor(from.x);
+    const float fz = std::floor(from.y);
+    if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(settings.width) &&
+          fz < static_cast<float>(settings.depth)))
+        return false;
+    if (!openRadiusValid)
+        BuildOpenRadius();
+    const int r = openRadius[Index(static_cast<int>(fx), static_cast<int>(fz))];
+    // The walks below visit only cells between the floored ends of the three lines (the middle one
+    // and the two offset by the clearance), and when rounding misses the end cell they step at most
+    // two cells past it: all within this many cells of the start cell.
+    const float reach = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) + clearanceCells + 3.0f;
+    return static_cast<float>(r) >= std::ceil(reach);
+}
+
 bool GridGraph::IsClearLine(const glm::vec3& a, const glm::vec3& b, float clearance) const {
     // Cell coordinates with the grid's corner at 0.
     const float s = settings.nodeSize;
@@ -209,6 +259,8 @@ bool GridGraph::IsClearLine(const glm::vec3& a, const glm::vec3& b, float cleara
     };
     const glm::vec2 from = toCells(a);
     const glm::vec2 to = toCells(b);
+    if (InsideOpenSquare(from, to, std::max(clearance, 0.0f) / s))
+        return true;
     auto walk = [&](glm::vec2 p0, glm::vec2 p1) {
         int x = static_cast<int>(std::floor(p0.x));
         int z = static_cast<int>(std::floor(p0.y));
@@ -319,6 +371,7 @@ void GridGraph::Bake(const std::vector<NavBox>& boxes, const CellBlockedTest& te
 void GridGraph::Changed() {
     ++version;
     regionsValid = false;
+    openRadiusValid = false;
 }
 
 }  // namespace Platform

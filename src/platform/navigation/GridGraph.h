@@ -98,6 +98,8 @@ public:
 private:
     void Changed();
     void BuildRegions() const;
+    void BuildOpenRadius() const;
+    bool InsideOpenSquare(const glm::vec2& from, const glm::vec2& to, float clearanceCells) const;
     int Region(int index) const;
     template <typename Accept>
     GridNode NearestMatching(const glm::vec3& world, Accept&& accept) const;
@@ -109,6 +111,11 @@ private:
     // Four-neighbour labelling is exact here: a diagonal step needs both side cells walkable.
     mutable std::vector<int> regions;
     mutable bool regionsValid = false;
+    // Per node, the largest r such that every cell within r cells of it (a square of side 2r + 1)
+    // is on the grid and walkable; -1 on unwalkable nodes, capped at 127. Built lazily for the
+    // clear-line tests, which then accept a short line in the open without walking it.
+    mutable std::vector<std::int8_t> openRadius;
+    mutable bool openRadiusValid = false;
 };
 
 }  // namespace Platform

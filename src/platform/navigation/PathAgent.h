@@ -23,6 +23,8 @@
 
 namespace Platform {
 
+class NavigationSystem;
+
 class PathAgent : public Component {
     GA_COMPONENT(PathAgent, Component)
 public:
@@ -50,6 +52,11 @@ public:
 
     /// Plans a path from here to `destination` now.
     void SearchPath();
+    /// Plans now like SearchPath(), unless the current path was planned to this same destination on
+    /// the current grid and the agent, though a crowd may have pushed it off its line, is still within
+    /// a cell of it and can walk straight to the corner it heads for; then the path is kept. True
+    /// when it planned.
+    bool RefreshPath();
     /// Puts the agent at `position` without walking, forgets its path and plans again on its next update.
     void Teleport(const glm::vec3& position);
     /// Each walking step's displacement goes to `move` (a character mover) instead of being added
@@ -83,10 +90,16 @@ protected:
 private:
     void Walk(float dt);
     float RemainingFrom(const glm::vec3& position) const;
+    bool PathStillLeadsToDestination(NavigationSystem& nav) const;
+    void HeadFor(std::size_t index);
 
     std::vector<glm::vec3> path;
     std::vector<float> lengthAfter;  // lengthAfter[i]: metres from path[i] to the end
     std::size_t waypoint = 0;        // index of the corner walked toward
+    // Copies of path[waypoint] and lengthAfter[waypoint] (valid while waypoint < path.size()): the
+    // per-frame distance checks of a crowd then read no path memory.
+    glm::vec3 nextCorner{0};
+    float lengthAfterNext = 0;
     PathStatus status = PathStatus::Failed;
     bool searched = false;
     bool forceSearch = false;

@@ -1,6 +1,9 @@
 // Grid layout, nearest-node queries, baking from boxes and straight-line checks.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "NavTestMaps.h"
 #include "platform/navigation/GridGraph.h"
 
@@ -156,6 +159,26 @@ TEST(GridGraphTest, AClearLineStaysOnOpenCellsAndNeverSqueezesPastAWallCorner) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(g.IsClearLine(c.a, c.b, c.clearance), c.clear) << c.what;
+}
+
+// Lines in wide open floor are answered from what the grid knows about its open areas; that
+// knowledge must follow every change of the cells.
+TEST(GridGraphTest, AClearLineInTheOpenSeesEveryChangeOfTheGrid) {
+    GridGraph g = Map{std::vector<std::string>(40, std::string(40, '.'))}.Build();
+    const glm::vec3 a{20.5f, 0, 20.5f};
+    const glm::vec3 b{22.5f, 0, 20.5f};
+    EXPECT_TRUE(g.IsClearLine(a, b, 0.6f));
+    g.SetWalkable(22, 20, false);
+    EXPECT_FALSE(g.IsClearLine(a, b, 0)) << "a cell blocked by hand on the line";
+    g.SetWalkable(22, 20, true);
+    g.SetWalkable(21, 21, false);
+    EXPECT_TRUE(g.IsClearLine(a, b, 0.3f)) << "the blocked cell is beside the line, out of reach";
+    EXPECT_FALSE(g.IsClearLine(a, b, 0.6f)) << "the blocked cell is within the line's clearance";
+    g.Bake({});
+    EXPECT_TRUE(g.IsClearLine(a, b, 0.6f)) << "a bake opens every cell again";
+    g.Bake({{{29.5f, 0, 10}, {30.5f, 1, 30}}});
+    EXPECT_TRUE(g.IsClearLine(a, b, 0.6f));
+    EXPECT_FALSE(g.IsClearLine(a, {35.5f, 0, 20.5f}, 0)) << "a baked wall across the way";
 }
 
 }  // namespace

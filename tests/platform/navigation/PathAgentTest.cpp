@@ -190,6 +190,63 @@ TEST_F(PathAgentTest, AMovementDelegateReceivesTheStepsInsteadOfTheTransform) {
     EXPECT_NEAR(total.x, 10 * 0.05f, 1e-4f);
 }
 
+// Re-sending the same destination (a chaser's target standing still) keeps the path while the agent
+// can still walk it; anything that could make it wrong plans again.
+TEST_F(PathAgentTest, RefreshPathKeepsAPathThatStillHoldsAndPlansAgainOtherwise) {
+    struct Case {
+        const char* what;
+        glm::vec3 push;         // added to the agent's position after a short walk
+        glm::vec3 destination;  // given before the refresh
+        bool changeGrid;
+        bool plans;
+    };
+    const glm::vec3 target{15.5f, 0, 2.5f};
+    const Case cases[] = {
+        {"on its own leg", {0, 0, 0}, target, false, false},
+        {"pushed aside on open floor", {-0.6f, 0, 0.4f}, target, false, false},
+        {"pushed past the wall, its corner behind it", {6, 0, 4}, target, false, true},
+        {"pushed far aside on open floor", {-3, 0, 0}, target, false, true},
+        {"a new destination", {0, 0, 0}, {15.5f, 0, 5.5f}, false, true},
+        {"the grid changed", {0, 0, 0}, target, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.NewScene("refresh");
+        Platform::GridGraphSettings s;
+        s.width = 20;
+        s.depth = 20;
+        s.center = {10, 0, 10};
+        graph = &engine.GetSystem<Platform::NavigationSystem>().CreateGraph(s);
+        WallAcross();
+        PathAgent& a = Agent({5.5f, 0, 2.5f});
+        a.canSearch = false;
+        a.destination = target;
+        a.SearchPath();
+        engine.RunFrames(20);
+        const std::vector<glm::vec3> before = a.Path();
+        a.transform().SetPosition(a.transform().Position() + c.push);
+        a.destination = c.destination;
+        if (c.changeGrid)
+            graph->SetWalkable(0, 19, false);
+
+        EXPECT_EQ(a.RefreshPath(), c.plans);
+        if (!c.plans) {
+            EXPECT_EQ(a.Path(), before);
+            continue;
+        }
+        ASSERT_TRUE(a.HasPath());
+        EXPECT_EQ(a.Path().front(), a.transform().Position()) << "planned from where it stands";
+        EXPECT_TRUE(graph->IsClearLine(a.Path()[0], a.Path()[1], a.radius)) << "its first leg cuts no corner";
+        EXPECT_TRUE(engine.RunUntil(
+            [&] {
+                EXPECT_TRUE(OnOpenFloor(a));
+                return a.ReachedEndOfPath();
+            },
+            2000));
+        EXPECT_NEAR(Flat(a.Path().back(), c.destination), 0, 1e-4f);
+    }
+}
+
 class PathAgentFrames : public PathAgentTest, public ::testing::WithParamInterface<float> {
 protected:
     PathAgentFrames() : PathAgentTest(Settings(GetParam())) {}
