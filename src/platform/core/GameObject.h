@@ -134,10 +134,9 @@ private:
 
     static inline std::uint64_t layerChanges = 0;
 
-    // What the per-frame passes read of thousands of objects comes first, in two cache lines: the
-    // flags and layer with the object's header, then the transform with the parent link that every
-    // world-space read of it follows (the transform starts a line of its own, so that moving an
-    // object or asking whether it moved reads one line, not two).
+    // What the per-frame passes read of thousands of objects comes first, together: the flags and
+    // layer with the object's header, then the transform and the parent link that every world-space
+    // read of it follows.
     Engine* engineRef;
     int layer = 0;
     unsigned componentHooks = 0;  // union of the components' TypeInfo::hooks, never cleared
@@ -146,7 +145,7 @@ private:
     bool live = false;
     bool destroyRequested = false;
     bool tornDown = false;  // OnDisable/OnDestroy ran; deleted at the end of this destruction pass
-    alignas(64) Transform xform{*this};
+    Transform xform{*this};
     GameObject* parent = nullptr;
     std::string name;
     std::string tag = "Untagged";
