@@ -1,7 +1,14 @@
 #include "platform/core/Object.h"
 
+#include <atomic>
 #include <cassert>
+#include <cstdint>
+#include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace Platform {
 namespace {
@@ -22,7 +29,108 @@ HandleTable& Table() {
     return table;
 }
 
+// The object pool: one free list per size class (16-byte steps up to kLargest), refilled from 2 MB
+// chunks that are never given back. Blocks are reused last-freed-first. A sanitizer build leaves every
+// object to the global heap, so that its checks see each one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 1024;
+constexpr std::size_t kChunk = std::size_t{2} << 20;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+class ObjectPool {
+public:
+    void* Take(std::size_t size) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        Lock lock(busy);
+        if (FreeBlock* b = free[cls]) {
+            free[cls] = b->next;
+            return b;
+        }
+        const std::size_t bytes = cls * kGrain;
+        if (static_cast<std::size_t>(end - bump) < bytes) {
+            bump = static_cast<char*>(NewChunk());
+            end = bump + kChunk;
+        }
+        void* block = bump;
+        bump += bytes;
+        return block;
+    }
+    void Give(void* memory, std::size_t size) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain;
+        Lock lock(busy);
+        auto* b = static_cast<FreeBlock*>(memory);
+        b->next = free[cls];
+        free[cls] = b;
+    }
+
+private:
+    // Objects are made on the game's thread; the lock only keeps a stray one elsewhere safe.
+    struct Lock {
+        explicit Lock(std::atomic_flag& flag) : flag(flag) {
+            while (flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Lock() { flag.clear(std::memory_order_release); }
+        std::atomic_flag& flag;
+    };
+
+    static void* NewChunk() {
+#if defined(__linux__)
+        // Aligned to its size, so that the kernel can back it with one huge page.
+        void* raw = mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(raw);
+        const std::uintptr_t aligned = (start + kChunk - 1) & ~(static_cast<std::uintptr_t>(kChunk) - 1);
+        if (aligned > start)
+            munmap(raw, aligned - start);
+        if (aligned + kChunk < start + 2 * kChunk)
+            munmap(reinterpret_cast<void*>(aligned + kChunk), start + 2 * kChunk - (aligned + kChunk));
+        void* chunk = reinterpret_cast<void*>(aligned);
+        madvise(chunk, kChunk, MADV_HUGEPAGE);
+        return chunk;
+#else
+        return ::operator new(kChunk);
+#endif
+    }
+
+    FreeBlock* free[kLargest / kGrain + 1] = {};
+    char* bump = nullptr;
+    char* end = nullptr;
+    std::atomic_flag busy = ATOMIC_FLAG_INIT;
+};
+
+// Never destroyed: objects owned by statics may be deleted after this file's statics are gone.
+ObjectPool& Pool() {
+    static ObjectPool* pool = new ObjectPool;
+    return *pool;
+}
+
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (!kPooled || size > kLargest)
+        return ::operator new(size);
+    return Pool().Take(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    if (memory == nullptr)
+        return;
+    if (!kPooled || size > kLargest) {
+        ::operator delete(memory, size);
+        return;
+    }
+    Pool().Give(memory, size);
+}
 
 Object::Object() {
     auto& table = Table();

@@ -4,7 +4,9 @@
 // generation it saw; once the object is deleted the slot's generation moves on and every Ref to it
 // reads as missing. This is how game code holds on to things that may be gone (a target enemy, a
 // bullet's shooter) without dangling pointers.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -26,6 +28,18 @@ public:
 
     /// Resolves a slot/generation pair to the live object, or nullptr when it is gone.
     static Object* Resolve(std::uint32_t slot, std::uint32_t generation);
+
+    // Objects come from a pool of their own, by size: a game makes and drops thousands of them (bullets,
+    // coins, effects), and kept together, apart from the rest of the heap, the per-frame passes over
+    // them touch fewer pages. Over-aligned kinds and sanitizer builds use the global heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 
 private:
     std::uint32_t slot = 0;
