@@ -28,8 +28,10 @@ float Flat(const glm::vec3& a, const glm::vec3& b) {
 class PathAgentTest : public ::testing::Test {
 protected:
     explicit PathAgentTest(Platform::EngineSettings settings = {}) : engine(settings) {}
-    void SetUp() override {
-        engine.NewScene("test");
+    void SetUp() override { NewFloor("test"); }
+    // A fresh scene with the empty floor.
+    void NewFloor(const char* scene) {
+        engine.NewScene(scene);
         Platform::GridGraphSettings s;
         s.width = 20;
         s.depth = 20;
@@ -211,12 +213,7 @@ TEST_F(PathAgentTest, RefreshPathKeepsAPathThatStillHoldsAndPlansAgainOtherwise)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine.NewScene("refresh");
-        Platform::GridGraphSettings s;
-        s.width = 20;
-        s.depth = 20;
-        s.center = {10, 0, 10};
-        graph = &engine.GetSystem<Platform::NavigationSystem>().CreateGraph(s);
+        NewFloor("refresh");
         WallAcross();
         PathAgent& a = Agent({5.5f, 0, 2.5f});
         a.canSearch = false;
