@@ -27,8 +27,14 @@ CellGrid::Range CellGrid::RangeOf(const glm::vec3& min, const glm::vec3& max) co
     if (!(min.x >= -kReach && max.x <= kReach && min.z >= -kReach && max.z <= kReach && min.x <= max.x &&
           min.z <= max.z))
         return {};
-    return {static_cast<int>(std::floor(min.x * inverse)), static_cast<int>(std::floor(min.z * inverse)),
-            static_cast<int>(std::floor(max.x * inverse)), static_cast<int>(std::floor(max.z * inverse))};
+    // Within the reach a cell number fits an int, and the truncated value is one too high exactly when
+    // it was rounded up (a negative fraction): cheaper than floor, which is a call without SSE4.1.
+    auto cell = [&](float v) {
+        const float scaled = v * inverse;
+        const int truncated = static_cast<int>(scaled);
+        return truncated - (scaled < static_cast<float>(truncated) ? 1 : 0);
+    };
+    return {cell(min.x), cell(min.z), cell(max.x), cell(max.z)};
 }
 
 void CellGrid::CellOf(const glm::vec3& p, int& x, int& z) const {

@@ -108,6 +108,28 @@ private:
         return o.shape->SeparationFromCapsule(p - up, p + up, radius);
     }
 
+    // How far the capsule at `p` is from obstacle `o`, in `s` when it must be pushed out (closer than
+    // `threshold`); the distance in any case. A sphere or an upright capsule is measured here, inline,
+    // as its shape would measure it, and only a push needs its normal and contact point.
+    [[gnu::always_inline]] float Measure(const glm::vec3& p, const PhysicsWorld::Obstacle& o, float threshold,
+                                         WorldShape::Separation& s) const {
+        const glm::vec3 up(0.0f, halfHeight, 0.0f);
+        const glm::vec3 a = p - up;
+        const glm::vec3 b = p + up;
+        if (!o.round) {
+            s = o.shape->SeparationFromCapsule(a, b, radius);
+            return s.distance;
+        }
+        glm::vec3 onCapsule;
+        glm::vec3 onShape;
+        WorldShape::UprightCores(a, b, o.center, o.span, onCapsule, onShape);
+        const float len = glm::length(onCapsule - onShape);
+        const float distance = (len > 1e-6f ? len : 0.0f) - radius - o.radius;
+        if (distance < threshold)
+            s = WorldShape::RoundSeparation(onCapsule, onShape, a, b, radius, o.center, o.radius);
+        return distance;
+    }
+
     float Nearest(const glm::vec3& p) const {
         float nearest = std::numeric_limits<float>::infinity();
         for (const auto& o : obstacles)
@@ -158,19 +180,20 @@ private:
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             bool pushed = false;
             const float movedBefore = moved;
+            glm::vec3 lo = p - reach;
+            glm::vec3 hi = p + reach;
             for (std::size_t i = 0; i < obstacles.size(); ++i) {
                 const PhysicsWorld::Obstacle& o = obstacles[i];
-                const glm::vec3 lo = p - reach;
-                const glm::vec3 hi = p + reach;
                 if (lo.x > o.max.x || hi.x < o.min.x || lo.y > o.max.y || hi.y < o.min.y || lo.z > o.max.z ||
                     hi.z < o.min.z)
                     continue;
                 if (clearBy[i] - moved > threshold + kBoundMargin)
                     continue;
-                const WorldShape::Separation s = SeparationAt(p, o);
-                if (o.shape->kind != WorldShape::Kind::Box || Unturned(*o.shape))
-                    clearBy[i] = s.distance + moved;
-                if (s.distance >= threshold)
+                WorldShape::Separation s;
+                const float distance = Measure(p, o, threshold, s);
+                if (o.exact)
+                    clearBy[i] = distance + moved;
+                if (distance >= threshold)
                     continue;
                 Record(p, o, s, a);
                 const float depth = skin - s.distance;
@@ -184,17 +207,14 @@ private:
                         push = flat / flatLength * std::min(depth / flatLength, 4.0f * depth);
                 }
                 p += push;
+                lo = p - reach;
+                hi = p + reach;
                 moved += glm::length(push);
                 pushed = true;
             }
             if (!pushed || moved - movedBefore < settled)
                 break;
         }
-    }
-
-    static bool Unturned(const WorldShape& box) {
-        return box.rotation.w == 1.0f && box.rotation.x == 0.0f && box.rotation.y == 0.0f &&
-               box.rotation.z == 0.0f;
     }
 
     const std::vector<PhysicsWorld::Obstacle>& obstacles;

@@ -406,16 +406,27 @@ struct PhysicsWorld::Impl {
 
     // Calls f(slot) for the colliders on `layer` whose cells meet `range`, or for all of them when
     // that is cheaper: a short layer, a large searcher, or more cells than colliders. Within one
-    // search (NextScan) each collider is offered once.
+    // search (NextScan) each collider is offered once. A search that asks a layer more than once
+    // (a cast walking the cells) says so with `again`; otherwise a collider listed whole, which is in
+    // no cell, cannot come twice and needs no mark. `skip` is never offered (the searcher's own slot).
     template <typename F>
-    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f) {
+    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f, bool again = false,
+                int skip = -1) {
         Layer& l = *layers[kind][layer];
         const long long cells = range.Count();
+        auto listed = [&](const std::vector<int>& list) {
+            if (again) {
+                for (int slot : list)
+                    if (FirstMeeting(slot))
+                        f(slot);
+            } else {
+                for (int slot : list)
+                    f(slot);
+            }
+        };
         if (searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
             cells > static_cast<long long>(l.slots.size())) {
-            for (int slot : l.slots)
-                if (FirstMeeting(slot))
-                    f(slot);
+            listed(l.slots);
             return;
         }
         l.lastSearch = step;
@@ -428,12 +439,10 @@ struct PhysicsWorld::Impl {
             l.gridLive = true;
         }
         l.grid.Visit(range, [&](const CellGrid::Entry& e) {
-            if (FirstMeeting(e.slot))
+            if (e.slot != skip && FirstMeeting(e.slot))
                 f(e.slot);
         });
-        for (int slot : l.large)
-            if (FirstMeeting(slot))
-                f(slot);
+        listed(l.large);
     }
 
     void DropIdleGrids() {
@@ -839,16 +848,35 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
     const CellGrid::Range range = w.CellsOf(min, max);
     w.NextScan();
     for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
-        w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
-            const Probe& probe = w.ProbeOf(slot);
-            if (probe.ownerId == myOwner)
-                return;
-            const Bounds& box = probe.box;
-            if (!BoxesTouch(box.min, box.max, min, max))
-                return;
-            Body& b = w.At(slot);
-            out.push_back({b.collider, &b.shape, box.min, box.max, b.owner, b.handle});
-        });
+        w.Search(
+            Impl::Solid, std::countr_zero(m), range, false,
+            [&](int slot) {
+                const Probe& probe = w.ProbeOf(slot);
+                if (probe.ownerId == myOwner)
+                    return;
+                const Bounds& box = probe.box;
+                if (!BoxesTouch(box.min, box.max, min, max))
+                    return;
+                Body& b = w.At(slot);
+                const WorldShape& shape = b.shape;
+                Obstacle& o = out.emplace_back();
+                o.collider = b.collider;
+                o.shape = &shape;
+                o.min = box.min;
+                o.max = box.max;
+                o.owner = b.owner;
+                o.handle = b.handle;
+                if (shape.kind != WorldShape::Kind::Box) {
+                    o.round = shape.halfSegment.x == 0.0f && shape.halfSegment.z == 0.0f;
+                    o.span = std::abs(shape.halfSegment.y);
+                    o.radius = shape.radius;
+                    o.center = shape.center;
+                } else {
+                    o.exact = shape.rotation.w == 1.0f && shape.rotation.x == 0.0f && shape.rotation.y == 0.0f &&
+                              shape.rotation.z == 0.0f;
+                }
+            },
+            false, self);
     }
 }
 
@@ -1339,7 +1367,7 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
             for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
                 const int layer = std::countr_zero(m);
                 if (w.layers[kind][layer]->slots.size() > kListedLayer)
-                    w.Search(kind, layer, around, false, test);
+                    w.Search(kind, layer, around, false, test, true);
             }
         }
         if (nextX < nextZ) {

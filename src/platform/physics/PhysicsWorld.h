@@ -124,6 +124,14 @@ public:
         glm::vec3 max;
         GameObject* owner = nullptr;  ///< the collider's object
         Ref<Collider> handle;         ///< the collider, without reaching into its memory
+        /// A sphere or an upright capsule (a crowd's neighbours), also told by `center`, `span` (half
+        /// its core's length along y) and `radius`, so that a mover measures it without reading `shape`.
+        bool round = false;
+        /// Its distance from a capsule is exact: all but turned boxes, found by a search.
+        bool exact = true;
+        float span = 0;
+        float radius = 0;
+        glm::vec3 center{0.0f};
     };
 
 private:

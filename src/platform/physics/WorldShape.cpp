@@ -368,7 +368,7 @@ WorldShape::Separation WorldShape::SeparationFromCapsuleOther(const glm::vec3& a
         if (upright && halfSegment.x == 0.0f && halfSegment.z == 0.0f)
             return UprightSeparation(a, b, r);
         const SegmentPoints c = ClosestSegmentSegment(a, b, center - halfSegment, center + halfSegment);
-        return RoundSeparation(c.onFirst, c.onSecond, a, b, r);
+        return RoundSeparation(c.onFirst, c.onSecond, a, b, r, center, radius);
     }
     const bool unturned =
         rotation.w == 1.0f && rotation.x == 0.0f && rotation.y == 0.0f && rotation.z == 0.0f;

@@ -65,18 +65,43 @@ struct WorldShape {
     /// True when both describe the same geometry apart from placement (Bullet shapes can be kept).
     bool SameDimensions(const WorldShape& other) const;
 
-private:
-    // SeparationFromCapsule of a round shape (sphere or capsule) from the closest points of the two
-    // core segments: `onCapsule` on the asking capsule's, `onShape` on this shape's.
-    Separation RoundSeparation(const glm::vec3& onCapsule, const glm::vec3& onShape, const glm::vec3& a,
-                               const glm::vec3& b, float r) const {
+    /// The closest points of the cores of an upright capsule (cap centres `a`, `b` straight above each
+    /// other) and of an upright round shape given by its centre and the half length of its core along
+    /// y (0 for a sphere), as SeparationFromCapsule finds them: a mover in a crowd measures its
+    /// neighbours this way, inlined, and finishes with RoundSeparation only for those it must leave.
+    [[gnu::always_inline]] static void UprightCores(const glm::vec3& a, const glm::vec3& b,
+                                                    const glm::vec3& center, float span, glm::vec3& onCapsule,
+                                                    glm::vec3& onShape) {
+        const float lo1 = std::min(a.y, b.y);
+        const float hi1 = std::max(a.y, b.y);
+        const float lo2 = center.y - span;
+        const float hi2 = center.y + span;
+        float y1 = 0.5f * (std::max(lo1, lo2) + std::min(hi1, hi2));
+        float y2 = y1;
+        if (hi1 < lo2) {
+            y1 = hi1;
+            y2 = lo2;
+        } else if (hi2 < lo1) {
+            y1 = lo1;
+            y2 = hi2;
+        }
+        onCapsule = {a.x, y1, a.z};
+        onShape = {center.x, y2, center.z};
+    }
+    /// SeparationFromCapsule of a round shape (sphere or capsule; centre and radius given) from the
+    /// closest points of the two core segments: `onCapsule` on the asking capsule's, `onShape` on the
+    /// shape's.
+    [[gnu::always_inline]] static Separation RoundSeparation(const glm::vec3& onCapsule,
+                                                             const glm::vec3& onShape, const glm::vec3& a,
+                                                             const glm::vec3& b, float r,
+                                                             const glm::vec3& center, float radius) {
         Separation out;
         const glm::vec3 d = onCapsule - onShape;
         float len = glm::length(d);
         if (len > 1e-6f) {
             out.normal = d / len;
         } else {
-            // Cores cross: push sideways, away from this shape's centre, or along x when even that is 0.
+            // Cores cross: push sideways, away from the shape's centre, or along x when even that is 0.
             glm::vec3 side = 0.5f * (a + b) - center;
             side.y = 0;
             const float sl = glm::length(side);
@@ -87,22 +112,14 @@ private:
         out.point = onShape + out.normal * radius;
         return out;
     }
+
+private:
     // Both upright: the closest points come straight from the two height intervals.
     Separation UprightSeparation(const glm::vec3& a, const glm::vec3& b, float r) const {
-        const float lo1 = std::min(a.y, b.y);
-        const float hi1 = std::max(a.y, b.y);
-        const float lo2 = center.y - std::abs(halfSegment.y);
-        const float hi2 = center.y + std::abs(halfSegment.y);
-        float y1 = 0.5f * (std::max(lo1, lo2) + std::min(hi1, hi2));
-        float y2 = y1;
-        if (hi1 < lo2) {
-            y1 = hi1;
-            y2 = lo2;
-        } else if (hi2 < lo1) {
-            y1 = lo1;
-            y2 = hi2;
-        }
-        return RoundSeparation({a.x, y1, a.z}, {center.x, y2, center.z}, a, b, r);
+        glm::vec3 onCapsule;
+        glm::vec3 onShape;
+        UprightCores(a, b, center, std::abs(halfSegment.y), onCapsule, onShape);
+        return RoundSeparation(onCapsule, onShape, a, b, r, center, radius);
     }
     Separation SeparationFromCapsuleOther(const glm::vec3& a, const glm::vec3& b, float r) const;
 };
