@@ -283,6 +283,8 @@ struct PhysicsWorld::Impl {
         return LayerOf(Solid, 0).grid.RangeOf(min, max);
     }
 
+    std::vector<int> gatherScratch;  // GatherObstacles' candidates
+
     std::uint32_t NextScan() {
         if (++scan == 0) {
             for (Probe& p : probes)
@@ -404,16 +406,35 @@ struct PhysicsWorld::Impl {
         Place(slot);
     }
 
-    // Calls f(slot) for the colliders on `layer` whose cells meet `range`, or for all of them when
-    // that is cheaper: a short layer, a large searcher, or more cells than colliders. Within one
-    // search (NextScan) each collider is offered once. A search that asks a layer more than once
-    // (a cast walking the cells) says so with `again`; otherwise a collider listed whole, which is in
-    // no cell, cannot come twice and needs no mark. `skip` is never offered (the searcher's own slot).
-    template <typename F>
-    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f, bool again = false,
-                int skip = -1) {
-        Layer& l = *layers[kind][layer];
+    // Whether a search of `range` on the layer reads its whole list (a short layer, a large searcher,
+    // or more cells than colliders) rather than its cells.
+    bool SearchesList(const Layer& l, const CellGrid::Range& range, bool searcherLarge) const {
         const long long cells = range.Count();
+        return searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
+               cells > static_cast<long long>(l.slots.size());
+    }
+    // The layer's cells, filled on the first search after they were dropped.
+    CellGrid& GridOf(Layer& l) {
+        l.lastSearch = step;
+        if (!l.gridLive) {
+            for (int slot : l.slots) {
+                const Hot& h = HotOf(slot);
+                if (!h.large)
+                    l.grid.Insert(h.cells, {slot});
+            }
+            l.gridLive = true;
+        }
+        return l.grid;
+    }
+
+    // Calls f(slot) for the colliders on `layer` whose cells meet `range`, or for all of them when
+    // that is cheaper (SearchesList). Within one search (NextScan) each collider is offered once. A
+    // search that asks a layer more than once (a cast walking the cells) says so with `again`;
+    // otherwise a collider listed whole, which is in no cell, cannot come twice and needs no mark.
+    template <typename F>
+    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f,
+                bool again = false) {
+        Layer& l = *layers[kind][layer];
         auto listed = [&](const std::vector<int>& list) {
             if (again) {
                 for (int slot : list)
@@ -424,22 +445,12 @@ struct PhysicsWorld::Impl {
                     f(slot);
             }
         };
-        if (searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
-            cells > static_cast<long long>(l.slots.size())) {
+        if (SearchesList(l, range, searcherLarge)) {
             listed(l.slots);
             return;
         }
-        l.lastSearch = step;
-        if (!l.gridLive) {
-            for (int slot : l.slots) {
-                const Hot& h = HotOf(slot);
-                if (!h.large)
-                    l.grid.Insert(h.cells, {slot});
-            }
-            l.gridLive = true;
-        }
-        l.grid.Visit(range, [&](const CellGrid::Entry& e) {
-            if (e.slot != skip && FirstMeeting(e.slot))
+        GridOf(l).Visit(range, [&](const CellGrid::Entry& e) {
+            if (FirstMeeting(e.slot))
                 f(e.slot);
         });
         listed(l.large);
@@ -843,40 +854,66 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
         return;
     Impl& w = *impl;
     const Hot& me = w.HotOf(self);
-    // The mover's own slot has its own owner, so one comparison turns down both.
-    const std::uint32_t myOwner = w.ProbeOf(self).ownerId;
     const CellGrid::Range range = w.CellsOf(min, max);
-    w.NextScan();
+    // Every candidate first, as the searches would offer them (cells' entries repeat). The scratch
+    // list's size is room, not a count.
+    std::vector<int>& found = w.gatherScratch;
+    std::size_t count = 0;
+    const auto append = [&](const std::vector<int>& slots) {
+        if (found.size() < count + slots.size())
+            found.resize(2 * (count + slots.size()));
+        std::copy(slots.begin(), slots.end(), found.begin() + static_cast<std::ptrdiff_t>(count));
+        count += slots.size();
+    };
     for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
-        w.Search(
-            Impl::Solid, std::countr_zero(m), range, false,
-            [&](int slot) {
-                const Probe& probe = w.ProbeOf(slot);
-                if (probe.ownerId == myOwner)
-                    return;
-                const Bounds& box = probe.box;
-                if (!BoxesTouch(box.min, box.max, min, max))
-                    return;
-                Body& b = w.At(slot);
-                const WorldShape& shape = b.shape;
-                Obstacle& o = out.emplace_back();
-                o.collider = b.collider;
-                o.shape = &shape;
-                o.min = box.min;
-                o.max = box.max;
-                o.owner = b.owner;
-                o.handle = b.handle;
-                if (shape.kind != WorldShape::Kind::Box) {
-                    o.round = shape.halfSegment.x == 0.0f && shape.halfSegment.z == 0.0f;
-                    o.span = std::abs(shape.halfSegment.y);
-                    o.radius = shape.radius;
-                    o.center = shape.center;
-                } else {
-                    o.exact = shape.rotation.w == 1.0f && shape.rotation.x == 0.0f && shape.rotation.y == 0.0f &&
-                              shape.rotation.z == 0.0f;
-                }
-            },
-            false, self);
+        Impl::Layer& l = *w.layers[Impl::Solid][std::countr_zero(m)];
+        if (w.SearchesList(l, range, false)) {
+            append(l.slots);
+        } else {
+            count = w.GridOf(l).Collect(range, found, count);
+            append(l.large);
+        }
+    }
+    // Then the first meeting of each that is not the mover's own object's and whose bounds touch the
+    // box. In a crowd which candidates pass is anybody's guess, so the tests are folded into one
+    // value instead of branches the processor would guess wrong half the time. The mover's own slot
+    // has its own owner, so one comparison turns down both.
+    const std::uint32_t myOwner = w.ProbeOf(self).ownerId;
+    const std::uint32_t scan = w.NextScan();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int slot = found[i];
+        Probe& probe = w.probes[static_cast<std::size_t>(slot)];
+        const Bounds& box = probe.box;
+        const bool first = probe.stamp != scan;
+        probe.stamp = scan;
+        const bool touches = !(box.min.x > max.x) & !(min.x > box.max.x) & !(box.min.y > max.y) &
+                             !(min.y > box.max.y) & !(box.min.z > max.z) & !(min.z > box.max.z);
+        found[kept] = slot;
+        kept += static_cast<std::size_t>(first & touches & (probe.ownerId != myOwner));
+    }
+    out.reserve(kept);
+    for (std::size_t k = 0; k < kept; ++k) {
+        const int slot = found[k];
+        Body& b = w.At(slot);
+        const Bounds& box = w.BoundsOf(slot);
+        const WorldShape& shape = b.shape;
+        Obstacle& o = out.emplace_back();
+        o.collider = b.collider;
+        o.shape = &shape;
+        o.min = box.min;
+        o.max = box.max;
+        o.owner = b.owner;
+        o.handle = b.handle;
+        if (shape.kind != WorldShape::Kind::Box) {
+            o.round = shape.halfSegment.x == 0.0f && shape.halfSegment.z == 0.0f;
+            o.span = std::abs(shape.halfSegment.y);
+            o.radius = shape.radius;
+            o.center = shape.center;
+        } else {
+            o.exact = shape.rotation.w == 1.0f && shape.rotation.x == 0.0f && shape.rotation.y == 0.0f &&
+                      shape.rotation.z == 0.0f;
+        }
     }
 }
 
