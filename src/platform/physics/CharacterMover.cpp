@@ -24,6 +24,9 @@ constexpr int kIterations = 4;
 constexpr float kBoundMargin = 1e-4f;
 // Pushes smaller than this share of the skin width in one pass end the solving (see Resolve).
 constexpr float kSettledFraction = 0.5f;
+// A capsule wedged between two neighbours goes straight to where it leans on both when that is at most
+// this many times the push it needs from the second (see Solver::Crease).
+constexpr float kCreaseReach = 4.0f;
 
 struct Hit {
     Collider* collider;
@@ -177,6 +180,9 @@ private:
         // In a jam the neighbours pass a small push round and round; this ends that early.
         const float settled = kSettledFraction * skin;
         float moved = 0;
+        // The obstacle of the last push when it was round and pushed sideways (the capsule is then on
+        // the circle at skin from it), or none.
+        const PhysicsWorld::Obstacle* last = nullptr;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             bool pushed = false;
             const float movedBefore = moved;
@@ -198,6 +204,20 @@ private:
                 Record(p, o, s, a);
                 const float depth = skin - s.distance;
                 const glm::vec3 n = s.normal;
+                const bool sideways = o.round && n.y == 0.0f;
+                glm::vec3 crease;
+                if (sideways && last != nullptr && last != &o && Crease(p, *last, o, depth, crease)) {
+                    // Wedged between the last neighbour and this one: straight to where it leans on
+                    // both, where pushing out of each in turn would only lead after many passes.
+                    moved += glm::length(crease - p);
+                    p = crease;
+                    lo = p - reach;
+                    hi = p + reach;
+                    last = &o;
+                    pushed = true;
+                    continue;
+                }
+                last = sideways ? &o : nullptr;
                 glm::vec3 push = n * depth;
                 if (n.y > 0.0f && n.y < cosSlope) {
                     // Too steep to stand on: pushed sideways only, so the mover cannot walk up it.
@@ -215,6 +235,37 @@ private:
             if (!pushed || moved - movedBefore < settled)
                 break;
         }
+    }
+
+    // Where a capsule at `p`, at skin from the round obstacle `a` and `depth` too close to the round
+    // obstacle `b` (both level with it), is at skin from both: the meeting point of the two circles
+    // it may stand on, the one nearer `p`. False when there is none, or when it lies further than a
+    // few times `depth` away (the capsule is not in the angle between the two).
+    bool Crease(const glm::vec3& p, const PhysicsWorld::Obstacle& a, const PhysicsWorld::Obstacle& b,
+                float depth, glm::vec3& out) const {
+        const glm::vec2 ca(a.center.x, a.center.z);
+        const glm::vec2 cb(b.center.x, b.center.z);
+        const float ra = radius + a.radius + skin;
+        const float rb = radius + b.radius + skin;
+        const glm::vec2 e = cb - ca;
+        const float d = glm::length(e);
+        if (!(d > 1e-6f) || d > ra + rb || d < std::abs(ra - rb))
+            return false;
+        const float along = (ra * ra - rb * rb + d * d) / (2.0f * d);
+        const float across2 = ra * ra - along * along;
+        if (!(across2 >= 0.0f))
+            return false;
+        const glm::vec2 unit = e / d;
+        const glm::vec2 mid = ca + unit * along;
+        const glm::vec2 side = glm::vec2(-unit.y, unit.x) * std::sqrt(across2);
+        const glm::vec2 at(p.x, p.z);
+        const glm::vec2 one = mid + side;
+        const glm::vec2 other = mid - side;
+        const glm::vec2 best = glm::dot(one - at, one - at) <= glm::dot(other - at, other - at) ? one : other;
+        if (glm::length(best - at) > kCreaseReach * depth)
+            return false;
+        out = glm::vec3(best.x, p.y, best.y);
+        return true;
     }
 
     const std::vector<PhysicsWorld::Obstacle>& obstacles;

@@ -186,6 +186,39 @@ TEST_F(CharacterMoverTest, SqueezedBetweenNeighboursEachIsReportedOnceInTheOrder
     EXPECT_EQ(heard, touched) << "one handler call per collider, in the same order";
 }
 
+// Two neighbours 1.9 apart, centre to centre, and a mover as wide as they are walking into the gap,
+// which it would need 2 + 2 x skin to pass: it must stop where it leans on both, at skin from each,
+// however it meets them first.
+TEST_F(CharacterMoverTest, WalkingIntoAGapNarrowerThanItselfStopsWhereItLeansOnBoth) {
+    const float stopZ = 1.0f - std::sqrt((1.0f + kSkin) * (1.0f + kSkin) - 0.95f * 0.95f);
+    const struct {
+        const char* name;
+        glm::vec3 start;
+        glm::vec3 motion;
+    } cases[] = {{"straight in", {0, 1.1f, 0}, {0, 0, 0.6f}},
+                 {"from the left", {-0.3f, 1.1f, 0}, {0.3f, 0, 0.6f}},
+                 {"from the right, in two steps", {0.2f, 1.1f, 0.1f}, {-0.1f, 0, 0.3f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTest::Scene scene;
+        scene.Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+        auto& left = scene.Mover("left", {-0.95f, 1.1f, 1});
+        auto& right = scene.Mover("right", {0.95f, 1.1f, 1});
+        auto& mover = scene.Mover("hero", c.start);
+        for (int i = 0; i < 2; ++i)
+            mover.Move(c.motion);
+        const glm::vec3 p = mover.transform().Position();
+        for (const auto* neighbour : {&left, &right}) {
+            const glm::vec3 q = neighbour->transform().Position();
+            EXPECT_NEAR(glm::length(glm::vec2(p.x - q.x, p.z - q.z)), 1.0f + kSkin, 1e-3f)
+                << neighbour->gameObject().Name();
+        }
+        EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(p.z, stopZ, 1e-3f);
+        EXPECT_EQ(mover.TouchedColliders().size(), 2u);
+    }
+}
+
 // A crowd in a pen, everyone walking at one spot: every push out of one neighbour is a push into
 // another. However the solver settles, nobody may end a frame inside a wall or another mover.
 TEST_F(CharacterMoverTest, ACrowdPressedTogetherNeverEndsInsideWallsOrEachOther) {
