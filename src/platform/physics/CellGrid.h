@@ -50,48 +50,36 @@ public:
     /// Visit gives them, into `out` from index `count` on, growing it as needed (its size is room,
     /// not a count); returns the new count.
     std::size_t Collect(const Range& range, std::vector<int>& out, std::size_t count) const {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            for (int z = range.z0; z <= range.z1; ++z) {
-                const int cell = Find(x, z);
-                if (cell < 0)
-                    continue;
-                const Cell& c = cells[static_cast<std::size_t>(cell)];
-                // All the inline entries are copied, used or not, and the count then moved on by those
-                // in use: a copy of fixed length, not a loop that ends at a different count each time.
-                if (out.size() < count + kInline)
-                    out.resize(2 * (count + kInline));
-                static_assert(sizeof(Entry) == sizeof(int), "an entry is its slot");
-                std::memcpy(out.data() + count, c.first, sizeof(c.first));
-                count += c.size < kInline ? c.size : kInline;
-                if (c.size > kInline) {
-                    for (const Entry& e : spills[static_cast<std::size_t>(c.spill)]) {
-                        if (out.size() <= count)
-                            out.resize(2 * count + 1);
-                        out[count++] = e.slot;
-                    }
+        ForEachCell(range, [&](const Cell& c) {
+            // All the inline entries are copied, used or not, and the count then moved on by those in
+            // use: a copy of fixed length, not a loop that ends at a different count each time.
+            if (out.size() < count + kInline)
+                out.resize(2 * (count + kInline));
+            static_assert(sizeof(Entry) == sizeof(int), "an entry is its slot");
+            std::memcpy(out.data() + count, c.first, sizeof(c.first));
+            count += c.size < kInline ? c.size : kInline;
+            if (c.size > kInline) {
+                for (const Entry& e : spills[static_cast<std::size_t>(c.spill)]) {
+                    if (out.size() <= count)
+                        out.resize(2 * count + 1);
+                    out[count++] = e.slot;
                 }
             }
-        }
+        });
         return count;
     }
 
     /// Calls f(const Entry&) for each entry of each cell of the range (an entry once per cell).
     template <typename F>
     void Visit(const Range& range, F&& f) const {
-        for (int x = range.x0; x <= range.x1; ++x) {
-            for (int z = range.z0; z <= range.z1; ++z) {
-                const int cell = Find(x, z);
-                if (cell < 0)
-                    continue;
-                const Cell& c = cells[static_cast<std::size_t>(cell)];
-                const std::uint32_t inlineCount = c.size < kInline ? c.size : kInline;
-                for (std::uint32_t i = 0; i < inlineCount; ++i)
-                    f(c.first[i]);
-                if (c.size > kInline)
-                    for (const Entry& e : spills[static_cast<std::size_t>(c.spill)])
-                        f(e);
-            }
-        }
+        ForEachCell(range, [&](const Cell& c) {
+            const std::uint32_t inlineCount = c.size < kInline ? c.size : kInline;
+            for (std::uint32_t i = 0; i < inlineCount; ++i)
+                f(c.first[i]);
+            if (c.size > kInline)
+                for (const Entry& e : spills[static_cast<std::size_t>(c.spill)])
+                    f(e);
+        });
     }
 
 private:
@@ -107,6 +95,17 @@ private:
         Entry first[kInline] = {};  // beyond `size`, stale or zero: copied whole by Collect, never used
     };
     static_assert(sizeof(Cell) == 64, "a cell record is one cache line");
+    // Calls f(const Cell&) for each cell of the range that has a record, x outer, z inner.
+    template <typename F>
+    void ForEachCell(const Range& range, F&& f) const {
+        for (int x = range.x0; x <= range.x1; ++x) {
+            for (int z = range.z0; z <= range.z1; ++z) {
+                const int cell = Find(x, z);
+                if (cell >= 0)
+                    f(cells[static_cast<std::size_t>(cell)]);
+            }
+        }
+    }
     Entry& At(Cell& c, std::uint32_t i) {
         return i < kInline ? c.first[i] : spills[static_cast<std::size_t>(c.spill)][i - kInline];
     }
