@@ -110,6 +110,10 @@ struct Attempt {
     int level = 0;
     bool boss = false;
     double startedAt = 0;
+    // The level's figures as last seen while it was the level being played: the statistics are
+    // reset as soon as the next scene begins to load, which can come before a line is written.
+    int kills = 0;
+    int coins = 0;
 };
 
 class LevelsRun {
@@ -166,6 +170,7 @@ public:
                     kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), bot.Doing(),
                     DescribeFight(engine));
             }
+            TakeFigures();
             bot.Think();
             engine.Step();
         }
@@ -245,8 +250,20 @@ private:
                             attempt->boss ? "boss" : "game", data.Scene->GetSceneName());
     }
 
+    // Copies the level's kills and coins into the attempt they belong to. Called between frames, never
+    // while a new scene is loading, so the statistics read are still those of the attempt's level.
+    void TakeFigures() {
+        const GameData::LevelSessionData& stats = GameDataManager::GetGameSessionData().LevelSessionData();
+        Attempt* current = pendingWin ? &pendingWin->played : (attempt ? &*attempt : nullptr);
+        if (current == nullptr)
+            return;
+        current->kills = stats.CountMonsterDestroyed();
+        current->coins = stats.CountGetCoins();
+    }
+
     void EndAttempt(bool won) {
         news = true;
+        TakeFigures();
         if (!attempt) {
             Platform::Log::Warning("sim: a {} without a level being played", won ? "win" : "defeat");
             return;
@@ -264,14 +281,13 @@ private:
     }
 
     void PrintAttempt(const Attempt& played, bool won, double endedAt, bool timedOut) {
-        const GameData::LevelSessionData& stats = GameDataManager::GetGameSessionData().LevelSessionData();
         nlohmann::ordered_json line;
         line["level"] = played.level;
         line["boss"] = played.boss;
         line["won"] = won;
         line["seconds"] = Rounded(endedAt - played.startedAt);
-        line["kills"] = stats.CountMonsterDestroyed();
-        line["coins"] = stats.CountGetCoins();
+        line["kills"] = played.kills;
+        line["coins"] = played.coins;
         // What the save store holds at this moment, so that a reader can follow the progress.
         line["saved_level_no"] = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
         line["saved_coins"] = GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
@@ -280,7 +296,7 @@ private:
         PrintLine(line);
         Platform::Log::Info("sim: level {} {} after {:.1f} s ({} kills, {} coins)", played.level,
                             won ? "won" : (timedOut ? "not finished" : "lost"), endedAt - played.startedAt,
-                            stats.CountMonsterDestroyed(), stats.CountGetCoins());
+                            played.kills, played.coins);
         ++attempts;
     }
 

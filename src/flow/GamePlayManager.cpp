@@ -23,6 +23,7 @@
 #include "generators/LevelsGenerator.h"
 #include "generators/PowerUpGenerator.h"
 #include "pickups/RewardMidLevelSystem.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterMover.h"
@@ -64,6 +65,7 @@ void GamePlayManager::Describe(Platform::TypeBuilder<GamePlayManager>& t) {
     t.Field("powerUpGenerator", &GamePlayManager::powerUpGenerator);
     t.Field("coinBoxGenerator", &GamePlayManager::coinBoxGenerator);
     t.Field("audioClips", &GamePlayManager::audioClips);
+    t.Field("audioSource", &GamePlayManager::audioSource);
     t.Field("menuManager", &GamePlayManager::menuManager);
     t.Field("cameraController", &GamePlayManager::cameraController);
     t.Field("directionlights", &GamePlayManager::directionlights);
@@ -193,14 +195,20 @@ void GamePlayManager::PlayMusic() {
         Platform::Log::Debug("no music track {} to play", currMusic);
         return;
     }
-    // The audio source arrives with platform audio; until then the track is only remembered.
-    playingClip = audioClips[static_cast<std::size_t>(currMusic)];
-    Platform::Log::Debug("music: {}", playingClip);
+    Platform::AudioSource* source = audioSource.Get();
+    if (source == nullptr) {
+        Platform::Log::Warning("GamePlayManager.audioSource is not set; music '{}' cannot play",
+                               audioClips[static_cast<std::size_t>(currMusic)]);
+        return;
+    }
+    source->SetClip(audioClips[static_cast<std::size_t>(currMusic)]);
+    source->Play();
 }
 
 void GamePlayManager::StopMusic() {
     currMusic = 0;
-    playingClip.clear();
+    if (Platform::AudioSource* source = audioSource.Get())
+        source->Stop();
     CancelInvoke();
 }
 
@@ -275,6 +283,10 @@ void GamePlayManager::OnSceneLoading(const LoadSceneData& loadSceneData) {
 }
 
 void GamePlayManager::OnLoadStart() {
+    // A new scene is a new level: whatever the last one ended in is over.
+    isLevelWon = false;
+    isReviveOffered = false;
+    isWinHeld = false;
     if (Generators::EnemyGenerator* enemies = Generators::EnemyGenerator::Instance())
         enemies->ResetGenerator();
     CurrentLevelSessionData().Reset();
@@ -372,13 +384,27 @@ void GamePlayManager::ChangeSeasonOfDay(int index) {
 // ---- winning ------------------------------------------------------------------------------------
 
 void GamePlayManager::GameWon() {
-    // The last enemy can still die after the hero has (a bullet or shell already in flight); the level
-    // is lost by then, and a win would skip the level the defeat panel is about to replay.
-    if (const Player* hero = player.Get(); hero != nullptr && hero->GetCurrentHealth() <= 0) {
-        Platform::Log::Info("level {}: the last enemy died after the hero; the level stays lost",
-                            currLevelNo);
+    if (isLevelWon) {
+        Platform::Log::Warning("level {}: a second win of the same level ignored", currLevelNo);
         return;
     }
+    // The last enemy can still die after the hero has (a bullet or shell already in flight). With a
+    // revive on offer the win waits for the player's answer; after a defeat the level is lost, and a
+    // win would skip the level the defeat panel is about to replay.
+    if (const Player* hero = player.Get(); hero != nullptr && hero->GetCurrentHealth() <= 0) {
+        if (isReviveOffered) {
+            isWinHeld = true;
+            Platform::Log::Info(
+                "level {}: the last enemy died while the revive offer is open; the win "
+                "waits for the offer's answer",
+                currLevelNo);
+        } else {
+            Platform::Log::Info("level {}: the last enemy died after the hero; the level stays lost",
+                                currLevelNo);
+        }
+        return;
+    }
+    isLevelWon = true;
     StartRoutine(WonRoutine(wonDelaySeconds));
     if (Analytics::AnalyticsManager* analytics = Analytics::AnalyticsManager::Instance())
         analytics->CompleteLevelEvent(CurrentLevelSessionData());
@@ -428,12 +454,22 @@ void GamePlayManager::OpenDoor() {
 // ---- dying --------------------------------------------------------------------------------------
 
 void GamePlayManager::GameOver() {
+    if (isLevelWon) {
+        Platform::Log::Warning("level {}: a defeat after the level was won ignored", currLevelNo);
+        return;
+    }
     GameData::GameSessionData& session = GameDataManager::GetGameSessionData();
     const Ads::AdsManager* ads = Ads::AdsManager::Instance();
     if (session.IsPlayerHasUseRevive() && ads != nullptr && ads->IsAdReady(Ads::AdType::ReviveAd)) {
+        isReviveOffered = true;
         if (MenuManager* menu = menuManager.Get())
             menu->ShowRevivePanel();
         return;
+    }
+    isReviveOffered = false;
+    if (isWinHeld) {
+        isWinHeld = false;
+        Platform::Log::Info("level {}: the revive was not taken; the win it held is dropped", currLevelNo);
     }
     if (PowerUpGenerator* powerUps = powerUpGenerator.Get())
         powerUps->CancelInvoke();
@@ -447,8 +483,13 @@ void GamePlayManager::GameOver() {
 
 void GamePlayManager::Revive() {
     GameDataManager::GetGameSessionData().SetIsPlayerHasUseRevive(false);
+    isReviveOffered = false;
     if (Player* hero = player.Get())
         hero->Revive();
+    if (isWinHeld) {
+        isWinHeld = false;
+        GameWon();
+    }
 }
 
 GA_REGISTER_COMPONENT(GamePlayManager)

@@ -25,6 +25,9 @@ class Door;
 class MenuManager;
 class Player;
 class PowerUpGenerator;
+namespace Platform {
+class AudioSource;
+}
 class ScenesController;
 namespace Economy {
 class CurrencyManager;
@@ -72,9 +75,14 @@ public:
     /// Opens the exit door after a win and decides whether this is a reward level.
     void OpenDoor();
     /// The hero died: the revive offer (once per defeat, when its ad is ready) or the defeat panel.
+    /// Ignored once the level is won: a won level cannot be lost.
     void GameOver();
-    /// The hero comes back to life; no further offer until the next defeat.
+    /// The hero comes back to life; no further offer until the next defeat. A win that arrived while
+    /// the offer was open is granted now, as a normal win.
     void Revive();
+    /// True from the death of the level's last enemy until the next scene begins to load; the hero
+    /// takes no damage meanwhile.
+    bool IsLevelWon() const { return isLevelWon; }
 
     /// One second after a win, once the level number has advanced.
     Platform::Event<GamePlayManager> OnWin{this};
@@ -106,7 +114,8 @@ private:
     Platform::Ref<Platform::GameObject> playerGO;
     Platform::Ref<PowerUpGenerator> powerUpGenerator;
     Platform::Ref<CoinBoxGenerator> coinBoxGenerator;
-    std::vector<std::string> audioClips;  // music track names
+    std::vector<std::string> audioClips;               // music track names
+    Platform::Ref<Platform::AudioSource> audioSource;  // plays the music; none: the game is silent
     Platform::Ref<MenuManager> menuManager;
     Platform::Ref<CameraController> cameraController;
     std::vector<Platform::Ref<Platform::GameObject>> directionlights;
@@ -118,7 +127,6 @@ private:
     int indexDirectionlights = 0;
     bool newLevel = false;
     int currMusic = 0;
-    std::string playingClip;  // empty: no music
     Platform::Ref<Player> player;
     Platform::Ref<Economy::CurrencyManager> currencyManager;
     Platform::Ref<Door> door;
@@ -126,6 +134,11 @@ private:
     int startCountGrenade = 0;
 
     bool isDuplicate = false;
+    // The level's outcome. A win cannot be undone by anything that reaches the hero afterwards; a win
+    // that arrives while the hero lies dead with a revive on offer waits for the offer's answer.
+    bool isLevelWon = false;
+    bool isReviveOffered = false;
+    bool isWinHeld = false;
     Platform::Ref<ScenesController> scenesController;
     Platform::SubscriptionId sceneLoadingSubscription = 0;
     Weapons::GrenadeData* subscribedGrenade = nullptr;

@@ -289,6 +289,10 @@ void Player::EnablePlayer(bool flag) {
 void Player::Hit(int damage) {
     if (!isPlayerEnabled)
         return;
+    // A won level cannot be lost: a shot still in flight, a blast or spikes after the last kill do
+    // nothing until the next level begins.
+    if (const GamePlayManager* game = gamePlayManager.Get(); game != nullptr && game->IsLevelWon())
+        return;
     const int ratio = fullHealth / baseHealth;
     damage +=
         static_cast<int>(static_cast<float>(ratio - 1) * DamagePerHealthRatio * static_cast<float>(damage));

@@ -62,7 +62,8 @@ public:
     float Speed() const { return speed; }
     /// Same as IsPlayerEnabled.
     bool IsAlive() const { return isPlayerEnabled; }
-    /// One hit of `damage` (talent-scaled, less any block); death at 0 health.
+    /// One hit of `damage` (talent-scaled, less any block); death at 0 health. Nothing once the level
+    /// is won, until the next one begins.
     void Hit(int damage);
     /// Back to life at full health, enabled, one more revive used in the level.
     void Revive();
@@ -187,4 +188,6 @@ private:
     Platform::SubscriptionId grenadeClickId = 0;
     Platform::Ref<Weapons::Firearm> reloadSubscribed;
     Platform::SubscriptionId reloadId = 0;
+    Platform::Ref<Animations::CharacterAnimatorController> subscribedAnimator;
+    Platform::SubscriptionId reloadingWeaponId = 0;
 };

@@ -16,6 +16,8 @@
 #include "game_data/PlayerData.h"
 #include "generators/EnemyGenerator.h"
 #include "pickups/RewardMidLevelSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "player/Player.h"
 #include "support/GameWorld.h"
@@ -345,6 +347,131 @@ TEST(GamePlayManagerTest, LoadingTheFirstSceneAgainLeavesOneOfEachPersistentMana
 
     EnterLevel(world);
     EXPECT_FALSE(IsBossScene(world.ActiveScene()));
+}
+
+// The last kill, then a killing hit half a second later (a shot that was already in flight): the level
+// stays won, the hero keeps his health, no defeat or revive shows, and the next level is the one after.
+TEST(GamePlayManagerTest, AHitAfterTheLastKillCannotLoseTheWonLevel) {
+    for (const bool reviveAdReady : {false, true}) {
+        SCOPED_TRACE(reviveAdReady ? "revive ad ready" : "no revive ad");
+        WorldOptions options;
+        options.reviveAdReady = reviveAdReady;
+        GameWorld world(options);
+        world.Save().SetInt("levelNo", 3);
+        world.BootToMainScene();
+        EnterLevel(world);
+        Player* hero = Player::Instance();
+        ASSERT_NE(hero, nullptr);
+        hero->EnablePlayer(true);
+        const int health = hero->GetCurrentHealth();
+        ASSERT_GT(health, 0);
+        world.timeline.clear();
+
+        world.Game().GameWon();
+        world.RunSeconds(0.5);
+        hero->Hit(100000);
+        EXPECT_EQ(hero->GetCurrentHealth(), health);
+        world.Game().GameOver();  // even when told directly, a won level is not lost
+        world.RunSeconds(2.1);
+
+        EXPECT_TRUE(world.IsPanelActive("Win"));
+        EXPECT_FALSE(world.IsPanelActive("Defeat"));
+        EXPECT_FALSE(world.IsPanelActive("Revive"));
+        EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Win"), 1);
+        EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Lose"), 0);
+        EXPECT_EQ(world.Save().GetInt("levelNo", -1), 4);
+
+        // The next level is level 4, and there the hero can be hurt again.
+        EnterLevel(world);
+        EXPECT_EQ(world.Game().GetCurrLevel(), 4);
+        EXPECT_FALSE(world.Game().IsLevelWon());
+        hero->Hit(1);
+        EXPECT_LT(hero->GetCurrentHealth(), health);
+    }
+}
+
+// The hero dies with a revive on offer, then the last enemy dies (a grenade or shot of his in flight).
+// Taking the revive grants the win it held; declining drops it and the level is lost.
+TEST(GamePlayManagerTest, AWinThatArrivesDuringTheReviveOfferWaitsForItsAnswer) {
+    struct Case {
+        const char* name;
+        bool revive;
+        int levelAfter;
+        bool winPanel;
+        bool defeatPanel;
+    };
+    for (const Case c : {Case{"revived", true, 5, true, false}, Case{"declined", false, 4, false, true}}) {
+        SCOPED_TRACE(c.name);
+        WorldOptions options;
+        options.reviveAdReady = true;
+        GameWorld world(options);
+        world.Save().SetInt("levelNo", 4);
+        world.BootToMainScene();
+        EnterLevel(world);
+        Player* hero = Player::Instance();
+        ASSERT_NE(hero, nullptr);
+        hero->EnablePlayer(true);
+        hero->Hit(100000);
+        ASSERT_TRUE(world.IsPanelActive("Revive"));
+        world.timeline.clear();
+
+        world.Game().GameWon();
+        world.RunSeconds(3);
+        EXPECT_EQ(world.Game().GetCurrLevel(), 4) << "held while the offer is open";
+        EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Win"), 0);
+
+        world.Engine().Find("Revive")->SetActive(false);
+        if (c.revive) {
+            world.Game().Revive();
+            EXPECT_GT(hero->GetCurrentHealth(), 0);
+        } else {
+            // What the offer does when its countdown runs out.
+            GameDataManager::GetGameSessionData().SetIsPlayerHasUseRevive(false);
+            world.Game().GameOver();
+        }
+        world.RunSeconds(2.6);
+        EXPECT_EQ(world.Game().GetCurrLevel(), c.levelAfter);
+        EXPECT_EQ(world.Save().GetInt("levelNo", -1), c.levelAfter);
+        EXPECT_EQ(world.IsPanelActive("Win"), c.winPanel);
+        EXPECT_EQ(world.IsPanelActive("Defeat"), c.defeatPanel);
+        EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Win"), c.winPanel ? 1 : 0);
+        EXPECT_EQ(std::count(world.timeline.begin(), world.timeline.end(), "Lose"), c.defeatPanel ? 1 : 0);
+        if (c.revive) {
+            int opened = 0;
+            world.Engine().FindObjectOfType<Door>()->ExitDoor()->OnOpenDoor.Subscribe([&] { ++opened; });
+            world.Game().OpenDoor();
+            EXPECT_EQ(opened, 1) << "the won level's exit opens as after any win";
+        }
+    }
+}
+
+TEST(GamePlayManagerTest, MusicPlaysTheFirstTrackThroughTheControllersSourceUnlessTheAudioKeySaysNo) {
+    struct Case {
+        const char* name;
+        int audioKey;  // -1: absent, else the stored bool
+        bool plays;
+    };
+    for (const Case c : {Case{"absent", -1, true}, Case{"true", 1, true}, Case{"false", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        GameWorld world;
+        if (c.audioKey >= 0)
+            world.Save().SetBool("Audio", c.audioKey == 1);
+        world.BootToMainScene();
+        const auto* source = world.Engine().Find("GamePlayManager")->GetComponent<Platform::AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->IsPlaying(), c.plays);
+        const auto& events = world.Engine().GetSystem<Platform::AudioSystem>().Events();
+        const auto played = std::count_if(events.begin(), events.end(), [&](const auto& e) {
+            return e.kind == Platform::AudioSystem::AudioEvent::Kind::Play && e.clip == "Music/Theme" &&
+                   e.source == source->InstanceId() && e.loop;
+        });
+        EXPECT_EQ(played, c.plays ? 1 : 0);
+
+        world.Game().StopMusic();
+        EXPECT_FALSE(source->IsPlaying());
+        world.Game().PlayMusic();
+        EXPECT_TRUE(source->IsPlaying()) << "asked for directly, it plays whatever the key says";
+    }
 }
 
 }  // namespace

@@ -213,7 +213,10 @@ void GameWorld::ServeContent() {
                         {Panel("Runtime"), Panel("Loading"), Panel("Win"), Panel("Defeat"), Panel("Revive"),
                          Panel("Reward", {{{"type", "MidLevelRewardPanel"}}}),
                          Panel("Talents", {{{"type", "SelectTalentPanel"}}})}}});
-    objects.push_back({{"name", "Player"}, {"id", "Player"}, {"components", {{{"type", "Player"}}}}});
+    nlohmann::json hero = {{"type", "Player"}};
+    if (options.withGamePlayManager)
+        hero["fields"] = {{"gamePlayManager", Ref("GamePlayManager")}};
+    objects.push_back({{"name", "Player"}, {"id", "Player"}, {"components", {hero}}});
     objects.push_back({{"name", "Main Camera"},
                        {"id", "Camera"},
                        {"position", {0, 10, -8}},
@@ -238,7 +241,10 @@ void GameWorld::ServeContent() {
                      {"directionlights", lights},
                      {"changeOfSeasonsEveryNLevels", options.changeOfSeasonsEveryNLevels},
                      {"bossesScheduleIndex", options.bossesScheduleIndex},
-                     {"midLevelScheduleIndex", options.midLevelScheduleIndex}}));
+                     {"midLevelScheduleIndex", options.midLevelScheduleIndex},
+                     {"audioSource", Ref("GamePlayManager")}}));
+        objects.back()["components"].push_back(
+            {{"type", "AudioSource"}, {"fields", {{"loop", true}, {"playOnAwake", false}}}});
     }
     content.AddFile("scenes/Init.json", nlohmann::json({{"name", "Init"}, {"objects", objects}}).dump());
     content.ReloadProject();

@@ -11,6 +11,8 @@
 #include "characters/enemies/Enemy_Base.h"
 #include "flow/ExitDoor.h"
 #include "flow/GamePlayManager.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/GameSessionData.h"
 #include "mechanics/HealthSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -357,6 +359,9 @@ void Bot::StandInControl(Platform::GameObject& panel, const std::string& kind) {
     } else if (kind == "revive") {
         say("decline: close the offer and end the level (GamePlayManager.GameOver)");
         panel.SetActive(false);
+        // As the offer's countdown does when it runs out: the flag goes first, so that the game-over
+        // step takes the defeat path instead of offering the revive again.
+        GameDataManager::GetGameSessionData().SetIsPlayerHasUseRevive(false);
         if (game != nullptr)
             game->GameOver();
     } else if (kind == "reward") {
