@@ -36,5 +36,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Platform::Log::SetLevel(level);
+    if (!common.configPath.empty()) {
+        // Nothing reads deployment settings yet; a file silently ignored would look applied.
+        std::fprintf(stderr, "--config %s: not supported yet (this build has no deployment settings)\n",
+                     common.configPath.c_str());
+        return 2;
+    }
     return run ? run() : 0;
 }

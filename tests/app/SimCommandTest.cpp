@@ -53,4 +53,11 @@ TEST_F(SimCommandTest, AFreshSimulationLeavesExactlyTheFreshInstallKeys) {
     EXPECT_EQ(nlohmann::ordered_json::parse(dump.out), expected) << dump.out;
 }
 
+TEST_F(SimCommandTest, ASettingsFileIsRefusedRatherThanSilentlyIgnored) {
+    const auto sim = Run("sim --frames 1 --config settings.json");
+    EXPECT_EQ(sim.exitCode, 2);
+    EXPECT_NE(sim.err.find("not supported yet"), std::string::npos) << sim.err;
+    EXPECT_EQ(sim.out, "") << "nothing ran";
+}
+
 }  // namespace

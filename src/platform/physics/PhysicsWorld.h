@@ -1,13 +1,17 @@
 #pragma once
 // The physics of the active scenes: colliders, rigid bodies, trigger volumes, character movers, queries
 // and the layer collision matrix. An engine system (engine.GetSystem<PhysicsWorld>()), made by the
-// first collider that is enabled. Bullet does the broad phase, the dynamics of rigid bodies and the
-// casts; it never reaches game code.
+// first collider that is enabled. The broad phase (a CellGrid per layer), the trigger pairs, the shape
+// tests, the casts and the character mover are our own code; Bullet (RigidBodySimulation) only
+// simulates the rigid bodies, against a copy of the solid shapes they can hit. Neither reaches game code.
 //
 // The step. Each fixed step of the engine (none under time scale 0, so physics freezes with the game):
-//   1. colliders whose transform, layer or scale changed since the last step are moved in Bullet;
-//   2. rigid bodies are simulated and dynamic ones write their pose back to their transforms;
-//   3. trigger overlaps and solid contacts are compared with the previous step's;
+//   1. colliders whose transform, layer or scale changed since the last step are placed again in the
+//      cell grids (and, when rigid bodies can hit them, moved in Bullet's copy);
+//   2. when there are dynamic bodies, Bullet simulates them and they write their pose back to their
+//      transforms; it reports the solid contacts of that simulation;
+//   3. trigger overlaps, found over the cell grids with our shape tests, and the solid contacts are
+//      compared with the previous step's;
 //   4. the notifications are delivered, sorted by the two colliders' registration order (older first),
 //      so the same inputs give the same calls in the same order, run after run.
 //

@@ -1,7 +1,8 @@
 #pragma once
 // A collider's shape placed in the world, and the exact tests the physics layer runs on it itself:
 // whether two shapes overlap (trigger volumes, sphere queries) and how far a capsule is from a shape
-// (the character mover). Bullet never runs these; it only finds the candidate pairs.
+// (the character mover), and where a ray or swept sphere first meets it (the casts). The candidates
+// come from the physics layer's own cell grids; Bullet plays no part in any of it.
 //
 // Spheres and capsules are both "round": a segment (a single point for a sphere) swept by a radius,
 // so every test reduces to segment/segment or segment/box distances.

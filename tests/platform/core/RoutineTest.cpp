@@ -21,7 +21,12 @@ public:
         t.Operation("Ring", &Host::Ring);
         t.Operation("Add", &Host::Add);
     }
-    void Ring() { log.push_back("ring@" + std::to_string(engine().time().frameCount)); }
+    void Ring() {
+        ++rings;
+        log.push_back("ring@" + std::to_string(engine().time().frameCount));
+    }
+    /// Rings heard by every host, destroyed or not, since the count was last reset.
+    static inline int rings = 0;
     void Add(int n) { total += n; }
     std::vector<std::string> log;
     int total = 0;
@@ -188,11 +193,17 @@ TEST_F(RoutineTest, DelayedCallsRepeatCancelAndPassNoArgument) {
 }
 
 TEST_F(RoutineTest, DelayedCallsDieWithTheirComponent) {
-    Host& h = MakeHost();
-    h.Invoke("Ring", 0.2f);
-    engine.Destroy(h.gameObject());
+    Host& doomed = MakeHost();
+    Host& survivor = MakeHost();
+    Host::rings = 0;
+    doomed.Invoke("Ring", 0.2f);
+    survivor.Invoke("Ring", 0.2f);
+    engine.Destroy(doomed.gameObject());
     engine.RunFrames(30);
-    SUCCEED();  // no call on a destroyed component (ASan would catch one)
+    // Only the survivor rang: the destroyed host's call went with it (ASan would also catch a call
+    // on freed memory).
+    EXPECT_EQ(Host::rings, 1);
+    EXPECT_EQ(survivor.log.size(), 1u);
 }
 
 TEST_F(RoutineTest, OperationsByNameTakeTheirArgument) {
