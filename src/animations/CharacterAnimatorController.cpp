@@ -185,7 +185,7 @@ void CharacterAnimatorController::PlaySwipeWeaponAnimation(Action onWeaponSwap) 
     if (Platform::Animator* a = animator.Get())
         a->SetTrigger(SwipeWeaponParam);
     isSwipedWeapon = true;
-    isReloadingWeapon = false;
+    GiveUpReload();
 }
 
 void CharacterAnimatorController::PlayDeathAnimation(ResponceAction) {
@@ -200,7 +200,7 @@ void CharacterAnimatorController::SetDeathStateAnimation(bool value) {
     if (!value) {
         // The death state cut short whatever reload or swap was playing; their end frames will never
         // come, and a revived hero would otherwise never be ready to attack again.
-        isReloadingWeapon = false;
+        GiveUpReload();
         isSwipedWeapon = false;
     }
 }
@@ -289,6 +289,14 @@ void CharacterAnimatorController::OnSwipeWeaponEnd() {
 
 void CharacterAnimatorController::OnReloading(AnimationResponce stage) {
     isReloadingWeapon = stage == AnimationResponce::Start;
+    OnReloadingWeapon.Raise(stage);
+}
+
+void CharacterAnimatorController::GiveUpReload() {
+    if (!isReloadingWeapon)
+        return;
+    isReloadingWeapon = false;
+    OnReloadingWeapon.Raise(AnimationResponce::Break);
 }
 
 void CharacterAnimatorController::OnPreviewEnd() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "animations/AnimationActionResponce.h"
+#include "animations/AnimationResponce.h"
 #include "animations/AnimatorController_Base.h"
 #include "animations/CharacterAnimationState.h"
 #include "platform/core/Event.h"
@@ -107,6 +108,10 @@ public:
     /// True while the preview waits to start over.
     bool IsPreviewRestartPending() const;
 
+    /// The reload clip's frames: Start at its start event, End at its end event, and Break when a
+    /// swap request or a revive gives up a reload in progress (its end event will never come).
+    Platform::Event<CharacterAnimatorController, AnimationResponce> OnReloadingWeapon{this};
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -118,6 +123,8 @@ private:
     void OnSwipeWeapon();
     void OnSwipeWeaponEnd();
     void OnReloading(AnimationResponce stage);
+    /// Ends a reload in progress without its end frame, telling OnReloadingWeapon (Break).
+    void GiveUpReload();
     void OnPreviewEnd();
 
     Platform::Ref<Platform::Animator> animator;

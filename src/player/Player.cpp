@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "animations/AnimationResponce.h"
 #include "animations/CharacterAnimatorController.h"
 #include "boosters/talents/Talent.h"
 #include "boosters/talents/TalentsManager.h"
@@ -168,6 +169,20 @@ void Player::Start() {
             button->OnClick.Subscribe([this](Weapons::GrenadeData& data) { SpawnGrenade(data); });
     }
     SubscribeReload(nowFirearm.Get());
+    if (auto* anim = animatorController.Get()) {
+        // The firearm refills at once, but only the clip knows when the reload is over; the HUD
+        // reads that from the firearm in hand.
+        subscribedAnimator = anim;
+        reloadingWeaponId = anim->OnReloadingWeapon.Subscribe([this](Animations::AnimationResponce stage) {
+            Weapons::Firearm* firearm = nowFirearm.Get();
+            if (firearm == nullptr)
+                return;
+            if (stage == Animations::AnimationResponce::Start)
+                firearm->ReloadingStart();
+            else
+                firearm->ReloadingEnd();
+        });
+    }
 }
 
 void Player::OnDestroy() {
@@ -178,6 +193,8 @@ void Player::OnDestroy() {
     if (GrenadeButton* button = subscribedButton.Get())
         button->OnClick.Unsubscribe(grenadeClickId);
     UnsubscribeReload();
+    if (auto* anim = subscribedAnimator.Get())
+        anim->OnReloadingWeapon.Unsubscribe(reloadingWeaponId);
     if (instance == this)
         instance = nullptr;
 }

@@ -3,10 +3,13 @@
 // magazine, copies and aims the bullets, reloads, and tells the hero and the HUD what happened.
 // Its stats come from its asset evaluated at the saved upgrade progress, afresh on every query.
 //
-// Timing belongs to the caller: the hero shoots on his fire animation's shot frame, once the fire
-// interval has passed (IsReadyToShot) and no reload is playing. An empty magazine on a reloading
-// firearm is refilled at once (Reload raises OnStartReloading); the reload ends when the animator
-// driver reports the end of the reload clip (ReloadingEnd), or at the next Init.
+// Timing belongs to the caller: the hero shoots on his fire animation's shot frame, once his own
+// fire timer has run FireRate seconds and his animator is not playing a reload. An empty magazine on
+// a reloading firearm is refilled at once and Reload raises OnStartReloading, on which the hero plays
+// the reload clip. The firearm counts as reloading (IsReloading, what the HUD shows) from Reload until
+// the hero passes on the clip's end frame, or on a swap or revive that gives the reload up
+// (ReloadingEnd), or until the next Init. IsReadyToShot is the same timing seen from the firearm
+// alone, for drivers that have no hero.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,14 +48,15 @@ public:
     /// when it is empty and the kind reloads, the muzzle flash, OnShot.
     void Shot();
     /// Raises OnStartReloading, then refills the magazine at once; the reload is in progress until
-    /// ReloadingEnd.
+    /// ReloadingEnd or Init.
     void Reload();
-    /// The animator driver's calls on the reload clip's start and end events.
+    /// The hero's calls when the reload clip reaches its start frame, and its end frame (or is given
+    /// up).
     void ReloadingStart();
     void ReloadingEnd();
-    /// A reload is playing.
+    /// From Reload until the reload clip has ended (the magazine is already full meanwhile).
     bool IsReloading() const { return isReloading; }
-    /// FireRate seconds of game time have passed since the last shot and no reload is playing.
+    /// FireRate seconds of game time have passed since the last shot and no reload is in progress.
     bool IsReadyToShot() const;
     /// Magazine fill for the HUD slider, 0..1 (0 when the magazine size is not positive).
     float GetNormolizeNowCountBulletsInMagazine() const;

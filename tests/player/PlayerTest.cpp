@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "animations/AnimationResponce.h"
 #include "animations/CharacterAnimatorController.h"
 #include "animations/CharacterAnimatorEventSender.h"
 #include "characters/enemies/Enemy_Base.h"
@@ -235,6 +236,74 @@ TEST_F(PlayerTest, AWeaponPickUpOfTheFirearmInHandSwapsAndRefillsItsMagazine) {
     EXPECT_EQ(hero->GetNowFirearm(), pistol);
     EXPECT_TRUE(pistol->gameObject().ActiveSelf());
     EXPECT_EQ(pistol->NowCountBulletsInMagazine(), pistol->CountBulletsInMagazine());
+}
+
+// What the HUD's weapon card reads: the firearm in hand counts as reloading from the empty magazine
+// until the reload clip is over, in play, with nothing but the hero's own animator to end it.
+TEST_F(PlayerTest, TheFirearmInHandIsReloadingFromItsLastBulletUntilTheReloadClipIsOver) {
+    struct Case {
+        const char* what;
+        bool pickUpDuringTheClip;  // a weapon pick-up gives the reload up half way
+    };
+    for (const Case& c : {Case{"the clip plays out", false}, Case{"a weapon pick-up breaks it off", true}}) {
+        SCOPED_TRACE(c.what);
+        Weapons::Firearm* pistol = hero->GetNowFirearm();
+        ASSERT_NE(pistol, nullptr);
+        pistol->Init();
+        auto& enemy = Enemy({0, 1, 6});
+        std::vector<std::string> log;
+        auto reloading = [&] { return std::string(pistol->IsReloading() ? "reloading" : "not reloading"); };
+        const auto shotId = pistol->OnShot.Subscribe([&] {
+            if (log.empty() || log.back() != "shot")
+                log.push_back("shot");
+        });
+        const auto reloadId =
+            pistol->OnStartReloading.Subscribe([&] { log.push_back("reload: " + reloading()); });
+        // Heard after the hero's own subscription, so the firearm has been told by now.
+        const auto clipId = animator->OnReloadingWeapon.Subscribe([&](Animations::AnimationResponce stage) {
+            const char* frame = stage == Animations::AnimationResponce::Start ? "clip start: "
+                                : stage == Animations::AnimationResponce::End ? "clip end: "
+                                                                              : "clip given up: ";
+            log.push_back(frame + reloading());
+        });
+
+        ASSERT_TRUE(FramesUntil([&] { return animator->IsReloadingWeapon(); }, 1200))
+            << "the magazine ran out";
+        int framesInClip = 0;
+        bool readyDuringClip = false;
+        if (c.pickUpDuringTheClip) {
+            Frames(5);
+            ASSERT_TRUE(animator->IsReloadingWeapon());
+            hero->ChangeBullet(&pistol->Bullet()->gameObject(), 0);
+            EXPECT_FALSE(pistol->IsReloading()) << "given up with the clip, not at the swap frame";
+        } else {
+            while (animator->IsReloadingWeapon() && framesInClip < 600) {
+                EXPECT_TRUE(pistol->IsReloading()) << "frame " << framesInClip << " of the clip";
+                readyDuringClip = readyDuringClip || pistol->IsReadyToShot();
+                Frames(1);
+                ++framesInClip;
+            }
+            EXPECT_GT(framesInClip, 5) << "the clip takes its time";
+            EXPECT_FALSE(readyDuringClip);
+        }
+        ASSERT_TRUE(FramesUntil(
+            [&] { return log.size() > 3 && log.back() == "shot" && !pistol->IsReloading(); }, 600))
+            << "shots follow once the reload is over";
+        const std::vector<std::string> expected = {
+            "shot",
+            "reload: reloading",
+            "shot",
+            "clip start: reloading",
+            c.pickUpDuringTheClip ? "clip given up: not reloading" : "clip end: not reloading",
+            "shot"};
+        EXPECT_EQ(log, expected);
+
+        pistol->OnShot.Unsubscribe(shotId);
+        pistol->OnStartReloading.Unsubscribe(reloadId);
+        animator->OnReloadingWeapon.Unsubscribe(clipId);
+        engine.Destroy(enemy.gameObject());
+        Frames(60);
+    }
 }
 
 // A long frame can enter the fire state and leave it again (into the reload that the shot itself

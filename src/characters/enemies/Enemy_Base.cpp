@@ -201,8 +201,9 @@ void Enemy_Base::TakeDamage(const Mechanics::Attack::AttackData& attackData) {
         health->Damage(attackData.Damage());
         return;
     }
-    const auto damage = defence->CalculateDamageData(&attackData);
-    if (damage && !damage->IsIgnoreDamage)
+    // A hit inside the invulnerability window still lands as a hit of 0: the health bar and the hit
+    // flash answer every blow the player sees connect, not only the ones that hurt.
+    if (const auto damage = defence->CalculateDamageData(&attackData))
         health->Damage(damage->GetDamage);
 }
 

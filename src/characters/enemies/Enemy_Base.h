@@ -124,7 +124,8 @@ public:
     virtual void Reset();
 
     // ---- IHitBody ----
-    /// Defence first (when there is one), then health.
+    /// Defence first (when there is one), then health: every hit reaches HealthSystem::Damage, one
+    /// the defence ignored as a hit of 0, so OnCurrentHealthChanged and OnDamage (the flash) follow.
     void TakeDamage(const Mechanics::Attack::AttackData& attackData) override;
     /// Not supported by enemies: throws NotImplementedError.
     void Heal(int healValue) override;

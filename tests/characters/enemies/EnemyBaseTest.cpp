@@ -226,6 +226,48 @@ TEST_F(EnemyBaseTest, AHitFlashesTheBodyUpToItsBrightnessAndBackEvenWhenTheDefen
     }
 }
 
+TEST_F(EnemyBaseTest, AHitInsideTheDefenceWindowCostsNothingButIsStillFeltAndFlashes) {
+    struct Case {
+        const char* what;
+        int framesBetween;  // frames run between the two hits, all inside the window
+    };
+    for (const Case& c : {Case{"two hits in one frame", 0}, Case{"the second three frames later", 3}}) {
+        SCOPED_TRACE(c.what);
+        RecordingEnemy& enemy = MakeEnemy();
+        engine().RunFrames(1);
+        enemy.DefenceSystem()->delayIgnoreDamage = 0.5f;
+        enemy.HealthSystem()->Init(100, 100);
+        auto& flash = *enemy.EffectsManager()->flashMeshRendererEffect;
+        enemy.HealthSystem()->OnDamage.Subscribe([&] {
+            // Heard after the enemy's own reaction, so a flash (re)started by this hit shows here.
+            timeline.push_back(std::string("damage: flashing ") + YesNo(flash.IsPlaying()) + " from glow " +
+                               std::to_string(static_cast<int>(Glow(enemy))));
+        });
+        timeline.clear();
+
+        Hit(enemy, 10);
+        engine().RunFrames(c.framesBetween);
+        const float glowBeforeSecondHit = Glow(enemy);
+        Hit(enemy, 10);
+
+        EXPECT_TRUE(enemy.DefenceSystem()->PreviouseDamageData()->IsIgnoreDamage);
+        EXPECT_EQ(enemy.HealthSystem()->CurrentHealth(), 90) << "only the first hit costs health";
+        EXPECT_EQ(timeline, Strings({"health 90, bar shows 90", "damage: flashing yes from glow 0",
+                                     "health 90, bar shows 90", "damage: flashing yes from glow 0"}));
+        if (c.framesBetween > 0) {
+            EXPECT_GT(glowBeforeSecondHit, 1.5f) << "the second hit starts the flash over from no glow";
+        }
+        float peak = 0;
+        for (int frame = 0; frame < 30 && flash.IsPlaying(); ++frame) {
+            engine().RunFrames(1);
+            peak = std::max(peak, Glow(enemy));
+        }
+        EXPECT_NEAR(peak, 3.0f, 0.01f) << "and plays it to its full brightness";
+        engine().Destroy(enemy.gameObject());
+        engine().RunFrames(1);
+    }
+}
+
 TEST_F(EnemyBaseTest, AFlashRestartedMidwayBeginsAgainFromNoGlow) {
     RecordingEnemy& enemy = MakeEnemy();
     engine().RunFrames(1);
