@@ -9,6 +9,7 @@
 // Cells 0-11: Index, EnemyHealth, EnemySpeedMultipline, CountMeleeEnemy, CountRangeEnemy, FireRate,
 // CountDropCoins, BossIndex, BossHealth, BossSpeed, BossSkillReload, BossCountDropCoins. Whole-number
 // cells are plain integers; decimal cells (2, 5, 9, 10) use a comma for decimals ("1,5" is 1.5).
+// Spaces and tabs around a number are allowed (" 1,5 "), none inside it.
 #include <string>
 #include <string_view>
 #include <vector>

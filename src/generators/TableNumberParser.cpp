@@ -14,9 +14,20 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Sheets keep a stray space or tab that someone typed beside a number, and a number reader that
+// follows the sheet's culture reads past them; inside the number they still make the cell bad.
+std::string_view TrimSurroundingBlanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 }  // namespace
 
 bool TableNumberParser::ParseWholeNumber(std::string_view text, int& out) {
+    text = TrimSurroundingBlanks(text);
     std::size_t start = 0;
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
@@ -41,6 +52,7 @@ bool TableNumberParser::ParseWholeNumber(std::string_view text, int& out) {
 }
 
 bool TableNumberParser::ParseDecimalNumber(std::string_view text, float& out) {
+    text = TrimSurroundingBlanks(text);
     // Rewritten into the C form ("-1250.5") and read with from_chars, which ignores the locale.
     std::string normal;
     normal.reserve(text.size() + 1);

@@ -8,13 +8,14 @@ namespace Generators {
 
 class TableNumberParser {
 public:
-    /// A plain decimal integer with an optional leading + or - ("12", "-1"); nothing else, no
-    /// spaces. False, `out` untouched, for any other text or a value outside int.
+    /// A plain decimal integer with an optional leading + or - ("12", "-1"), with any spaces and
+    /// tabs around it (" 3 "); nothing else, none inside. False, `out` untouched, for any other text
+    /// or a value outside int.
     static bool ParseWholeNumber(std::string_view text, int& out);
     /// A decimal in the Spanish form: optional sign, digits with full stops that are ignored, then
-    /// optionally a comma and more digits ("1,5" is 1.5, "1.5" is 15, "1.250,5" is 1250.5). At least
-    /// one digit; no exponent, no spaces, no full stop after the comma. False, `out` untouched,
-    /// otherwise or when the value does not fit a float.
+    /// optionally a comma and more digits ("1,5" is 1.5, "1.5" is 15, "1.250,5" is 1250.5), with any
+    /// spaces and tabs around it (" 1,5 "). At least one digit; no exponent, no blank inside, no full
+    /// stop after the comma. False, `out` untouched, otherwise or when the value does not fit a float.
     static bool ParseDecimalNumber(std::string_view text, float& out);
 };
 

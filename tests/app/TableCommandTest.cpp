@@ -80,6 +80,26 @@ TEST(TableCommandTest, JsonPrintsEveryPropertyOfEveryRowInFileOrder) {
         << check.err;
 }
 
+TEST(TableCommandTest, StrayBlanksAroundNumbersPassTheCheckAndReadAsTheNumbers) {
+    CommandRunner runner;
+    const std::string file = runner.WriteFile("blanks.json", R"({"values": [["version", "3 "],
+        ["1", " 60", " 1,5 ", "2 ", "\t1\t", "1", "5", "0"]]})");
+    const auto check = runner.Run("table check '" + file + "'");
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("version: 3\n"), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("rows: 1\n"), std::string::npos) << check.out;
+
+    const auto json = runner.Run("table check --json '" + file + "'");
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto parsed = nlohmann::ordered_json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << json.out;
+    const auto& row = parsed["LevelsGenerateDatas"][0];
+    EXPECT_EQ(row["EnemyHealth"], 60);
+    EXPECT_EQ(row["EnemySpeedMultipline"], 1.5);
+    EXPECT_EQ(row["CountMeleeEnemy"], 2);
+    EXPECT_EQ(row["CountRangeEnemy"], 1);
+}
+
 TEST(TableCommandTest, AMalformedOrMissingTableExitsOneNamingWhatIsWrong) {
     struct Case {
         const char* what;
@@ -91,6 +111,9 @@ TEST(TableCommandTest, AMalformedOrMissingTableExitsOneNamingWhatIsWrong) {
          R"({"values": [["version", "1"], ["1", "60", "1", "2", "1", "1", "5", "0"],
                         ["2", "60", "1", "2.5", "1", "1", "5", "0"]]})",
          "row 2, cell 3 (CountMeleeEnemy): \"2.5\""},
+        {"a space inside a decimal",
+         R"({"values": [["version", "1"], ["1", "60", "1, 5", "2", "1", "1", "5", "0"]]})",
+         "row 1, cell 2 (EnemySpeedMultipline): \"1, 5\""},
         {"a short row", R"({"values": [["version", "1"], ["1", "60", "1"]]})", "row 1 has 3 cells"},
         {"not JSON", "values: 1", "not JSON"},
         {"no file", "", "cannot read"},

@@ -81,6 +81,9 @@ TEST(TableParserTest, EachKindOfRowReadsIntoTheRecordItDescribes) {
         {"JSON numbers are read as the text they were written with",
          R"([7, 100, 1.5, 2, 1, 1.05, 5, 3, 900, 2, 3, 50])",
          Row(7, 100, 15, 2, 1, 105, 5, 3, 900, 2, 3, 50)},
+        {"spaces and tabs around numbers",
+         R"([" 12", "100 ", " 1,5 ", "3 ", "\t2\t", " \t0,5", "10\t ", "0"])",
+         Row(12, 100, 1.5f, 3, 2, 0.5f, 10, 0)},
         {"more than twelve cells: the rest are ignored",
          R"(["8", "1", "1", "1", "1", "1", "1", "1", "2", "1", "1", "2", "whatever"])",
          Row(8, 1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2)},
@@ -152,8 +155,12 @@ TEST(TableParserTest, AMalformedTableFailsAsAWholeNamingTheRowAndCellAndLeavesTh
         {"an exponent", Table({R"(["1", "100", "1", "1", "1", "1e3", "5", "0"])"}), "row 1, cell 5"},
         {"an empty cell", Table({R"(["1", "100", "1", "", "1", "1", "5", "0"])"}), "row 1, cell 3"},
         {"a sign alone", Table({R"(["1", "100", "-", "1", "1", "1", "5", "0"])"}), "row 1, cell 2"},
-        {"spaces around a number", Table({R"(["1", "100", "1", "1", " 1", "1", "5", "0"])"}),
+        {"a space inside a decimal", Table({R"(["1", "100", "1, 5", "1", "1", "1", "5", "0"])"}),
+         "row 1, cell 2 (EnemySpeedMultipline): \"1, 5\""},
+        {"a space inside a whole number", Table({R"(["1", "100", "1", "1", "1 0", "1", "5", "0"])"}),
          "row 1, cell 4"},
+        {"a cell of blanks only", Table({R"(["1", "100", "1", " \t ", "1", "1", "5", "0"])"}),
+         "row 1, cell 3"},
         {"a whole number too big for int", Table({R"(["1", "100", "1", "1", "1", "1", "99999999999", "0"])"}),
          "row 1, cell 6"},
         {"a bad boss cell of a named boss",
@@ -183,6 +190,41 @@ TEST(TableParserTest, AMalformedTableFailsAsAWholeNamingTheRowAndCellAndLeavesTh
         EXPECT_NE(error.find(c.named), std::string::npos) << error;
         EXPECT_EQ(table.ToJson().dump(), before);
     }
+}
+
+TEST(TableParserTest, BlanksAroundANumberAreReadPastButABlankInsideOrAloneIsNoNumber) {
+    struct Case {
+        const char* text;
+        bool whole;      // read as a whole number
+        bool decimal;    // read as a decimal
+        float expected;  // the value of either form that reads it
+    };
+    const Case cases[] = {
+        {" 1,5 ", false, true, 1.5f},   {"3 ", true, true, 3},
+        {"\t2\t", true, true, 2},       {" \t-0,25\t ", false, true, -0.25f},
+        {"  +4", true, true, 4},        {"  1.250,5", false, true, 1250.5f},
+        {" 1.000 ", false, true, 1000}, {"1, 5", false, false, 0},
+        {"1 ,5", false, false, 0},      {"1 0", false, false, 0},
+        {"- 1", false, false, 0},       {"", false, false, 0},
+        {" ", false, false, 0},         {"\t\t", false, false, 0},
+        {" , ", false, false, 0},       {" - ", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        int whole = -7;
+        EXPECT_EQ(TableNumberParser::ParseWholeNumber(c.text, whole), c.whole);
+        EXPECT_EQ(whole, c.whole ? static_cast<int>(c.expected) : -7);
+        float decimal = -7;
+        EXPECT_EQ(TableNumberParser::ParseDecimalNumber(c.text, decimal), c.decimal);
+        EXPECT_FLOAT_EQ(decimal, c.decimal ? c.expected : -7.0f);
+    }
+    // The header's version is a whole-number cell like any other.
+    LevelsGenerateTableDatas table;
+    std::string error;
+    ASSERT_TRUE(
+        table.ParseJsonTableDatasToLevelsGenerateTableDatas(R"({"values": [["version", " 4 "]]})", error))
+        << error;
+    EXPECT_EQ(table.Version(), 4);
 }
 
 TEST(TableParserTest, NumberCellsKeepToIntAndARefusedCellChangesNothing) {
