@@ -64,6 +64,10 @@ public:
     }
 
     void Frame() {
+        // No animator here: the reload clip's end frame, which ends a reload in play, comes at once, so
+        // the rifle keeps firing for the whole run instead of going quiet after its first magazine.
+        if (rifle->IsReloading())
+            rifle->ReloadingEnd();
         if (rifle->IsReadyToShot())
             rifle->Shot(targets[static_cast<std::size_t>(next++ % kTargets)]);
         for (std::size_t alive = CountLive(); alive < kLiveBullets; ++alive) {
