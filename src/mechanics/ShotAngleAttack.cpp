@@ -71,8 +71,10 @@ void ShotAngleAttack::SpawnFan() {
         const float yaw = heading + first + static_cast<float>(i) * step;
         copy.transform().SetPositionAndRotation(
             position, glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
-        if (auto* b = copy.GetComponent<Weapons::Bullet>())
+        if (auto* b = copy.GetComponent<Weapons::Bullet>()) {
+            b->FiredBy(gameObject());
             spawnedBullets.Register(*b, [this] { OnAttacked.Raise(nullptr); });
+        }
     }
 }
 

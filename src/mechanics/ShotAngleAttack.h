@@ -4,7 +4,8 @@
 // the fire point's heading: the fan lies to one side of that heading, and 360 gives an even ring.
 // One frame later every bullet of this attack still registered is fired at the target, and the attack
 // finishes. Only bullets that fly along their facing (FORWARD) keep the fan's spread; others each aim
-// at the target. Bullets deal their own damage; hits are reported without a record.
+// at the target. Bullets deal their own damage; hits are reported without a record. The bullets are
+// fired by this attack's body, so the part of a ring laid out across the shooter flies through it.
 //
 // Lifecycle: the fan runs as a timed routine on this attack; OnDestroy lets go of the bullets in
 // flight.

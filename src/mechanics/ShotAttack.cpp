@@ -34,6 +34,7 @@ Platform::Routine ShotAttack::Shot(Platform::Ref<Platform::GameObject> target) {
         Platform::GameObject& copy = engine().Instantiate(
             bulletTemplate->gameObject(), point->transform().Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (auto* b = copy.GetComponent<Weapons::Bullet>()) {
+            b->FiredBy(gameObject());
             spawnedBullets.Register(*b, [this] { OnAttacked.Raise(nullptr); });
             copy.transform().SetRotation(point->transform().Rotation());
             shot = b;

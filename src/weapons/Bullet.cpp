@@ -85,6 +85,18 @@ void Bullet::Init(Firearm* firearm) {
     ownerFirearm = firearm;
 }
 
+void Bullet::FiredBy(Platform::GameObject& firer) {
+    // Attacks and firearms hang below the body they belong to; the whole body is the shooter.
+    Platform::GameObject* body = &firer;
+    for (Platform::GameObject* o = &firer; o != nullptr; o = o->Parent()) {
+        if (FindHitBody(*o) != nullptr) {
+            body = o;
+            break;
+        }
+    }
+    firingBody = body;
+}
+
 Platform::Rigidbody* Bullet::Body() const {
     if (Platform::Rigidbody* body = rb.Get())
         return body;
@@ -180,6 +192,16 @@ bool Bullet::Accepts(const Platform::GameObject& go, bool area) const {
     return false;
 }
 
+bool Bullet::PassesThrough(const Platform::GameObject& go) const {
+    if (const Platform::GameObject* body = firingBody.Get()) {
+        if (go.transform().IsChildOf(body->transform()))
+            return true;
+    }
+    if (playerFired)
+        return go.GetComponent<Player>() != nullptr;
+    return go.GetComponent<Characters::Enemies::Enemy_Base>() != nullptr;
+}
+
 void Bullet::Contact(Platform::Collider& other) {
     if (ended)
         return;
@@ -187,6 +209,9 @@ void Bullet::Contact(Platform::Collider& other) {
     // Bullets pass through each other (a parallel shot leaves the muzzle as one bunch) and through
     // trigger volumes that are no body, such as pick-ups and door zones.
     if (touched.GetComponent<Bullet>() != nullptr)
+        return;
+    // A body this bullet may not hurt would only swallow it: its own side lets it by.
+    if (PassesThrough(touched))
         return;
     IHitBody* body = FindHitBody(touched);
     if (body == nullptr) {

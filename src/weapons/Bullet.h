@@ -11,6 +11,11 @@
 // enemies only; enemies' bullets hurt the hero only, so enemies never shoot each other. Area bullets
 // hurt every accepted body in their radius once, and the hero's own blasts hurt the hero as well.
 // A bullet hits once: contacts after the first are ignored until it is gone.
+//
+// A bullet flies through its own side instead of being used up on it: the hero's through the hero,
+// the enemies' through every enemy, and any bullet through the object tree that fired it. A ring laid
+// out in front of its shooter sends part of itself back across the shooter's body, and a fan from
+// the back of a crowd must still reach the hero.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +66,9 @@ public:
     float GetFireRate() const { return fireRate; }
     /// The firearm whose Power scales this bullet's damage.
     void Init(Firearm* firearm);
+    /// Names who fired it: the nearest object at or above `firer` that is a body (`firer` itself
+    /// when none is). The bullet never touches that object or anything under it.
+    void FiredBy(Platform::GameObject& firer);
     /// Ends the bullet: its object goes at the end of the frame, the explosion effect is left where
     /// it was, OnDestroyed is raised. Later calls do nothing.
     void Destroy();
@@ -120,11 +128,14 @@ private:
     void HitArea();
     /// May this bullet hurt the body on `go`?
     bool Accepts(const Platform::GameObject& go, bool area) const;
+    /// Is `go` part of the shooter or of the shooter's side, which the bullet flies through?
+    bool PassesThrough(const Platform::GameObject& go) const;
     Platform::Rigidbody* Body() const;
 
     bool playerFired = true;
     Platform::Ref<Firearm> ownerFirearm;
     Platform::Ref<Platform::GameObject> nowTarget;
+    Platform::Ref<Platform::GameObject> firingBody;
     std::unique_ptr<CoroutineHandler::CoroutineObject<>> autoDestroyTimerRoutine;
     bool ended = false;
 };

@@ -131,6 +131,7 @@ Weapons::Bullet* Firearm::SpawnBullet() {
     auto* spawned = copy.GetComponent<Weapons::Bullet>();
     if (spawned == nullptr)
         return nullptr;
+    spawned->FiredBy(gameObject());
     LiveBullet live;
     live.bullet = spawned;
     live.hit =

@@ -32,8 +32,8 @@ std::vector<std::string>& Record(Bullet& bullet, std::vector<std::string>& log) 
     return log;
 }
 
-TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndEveryContactEndsTheBullet) {
-    enum class Body { Enemy, Hero, Wall };
+TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndFliesThroughItsOwnSide) {
+    enum class Body { Enemy, Hero, None };
     struct Case {
         const char* what;
         const char* bullet;
@@ -41,30 +41,39 @@ TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndEveryContactEndsTheBullet) {
         int damage;  // taken by the body
         std::vector<std::string> events;
     };
+    // A wall stands behind the body: a bullet that the body lets by ends there as a miss.
     const std::vector<Case> cases = {
         {"a hero bullet hurts an enemy",
          "PistolBullet",
          Body::Enemy,
          20,
          {"hit Enemy", "destroyed", "destroyed"}},
-        {"a hero bullet spares the hero", "PistolBullet", Body::Hero, 0, {"destroyed", "destroyed"}},
+        {"a hero bullet flies through the hero",
+         "PistolBullet",
+         Body::Hero,
+         0,
+         {"miss", "destroyed", "destroyed"}},
         {"an enemy bullet hurts the hero",
          "EnemyBullet",
          Body::Hero,
          10,
          {"hit Hero", "destroyed", "destroyed"}},
-        {"an enemy bullet never hurts an enemy", "EnemyBullet", Body::Enemy, 0, {"destroyed", "destroyed"}},
-        {"a wall is a miss", "PistolBullet", Body::Wall, 0, {"miss", "destroyed", "destroyed"}},
+        {"an enemy bullet flies through an enemy",
+         "EnemyBullet",
+         Body::Enemy,
+         0,
+         {"miss", "destroyed", "destroyed"}},
+        {"a wall is a miss", "PistolBullet", Body::None, 0, {"miss", "destroyed", "destroyed"}},
     };
     for (const Case& c : cases) {
         WeaponsArena arena;
         const glm::vec3 at(0, 1, 5);
         Characters::Enemies::Enemy_Base* enemy = c.body == Body::Enemy ? &arena.AddEnemy(at) : nullptr;
         HeroBody* hero = c.body == Body::Hero ? &arena.AddHero(at) : nullptr;
-        Platform::GameObject* wall = c.body == Body::Wall ? &arena.AddWall(at, {4, 4, 1}) : nullptr;
+        Platform::GameObject& wall = arena.AddWall({0, 1, 9}, {4, 4, 1});
         Platform::Transform& target = enemy  ? enemy->transform()
                                       : hero ? hero->transform()
-                                             : wall->transform();
+                                             : wall.transform();
         Bullet& bullet = arena.SpawnBullet(c.bullet, {0, 1, 0});
         std::vector<std::string> log;
         Record(bullet, log);
@@ -107,30 +116,32 @@ TEST(BulletTest, ABlastHurtsEveryAcceptedBodyInItsRadiusOnceAndNothingBeyond) {
         const char* bullet;
         bool enemiesHurt;
         bool heroHurt;
+        bool heroTouched;  // else an enemy is; the enemies' shells fly through enemies
     };
     // The hero's own blast catches him too; the enemies' blasts never hurt enemies.
-    for (const Case& c :
-         std::vector<Case>{{"GrenadeLauncherShell", true, true}, {"EnemyMortarShell", false, true}}) {
+    for (const Case& c : std::vector<Case>{{"GrenadeLauncherShell", true, true, false},
+                                           {"EnemyMortarShell", false, true, true}}) {
         WeaponsArena arena;
         const glm::vec3 centre(10, 1, 10);
         Bullet& probe = arena.SpawnBullet(c.bullet, {0, 50, 0});
         const float radius = probe.areaRadius;
         arena.Engine().Destroy(probe.gameObject());
 
-        auto& touched = arena.AddEnemy(centre);
+        const glm::vec3 aside = centre + glm::vec3(-radius * 0.6f, 0, 0);
+        auto& touched = arena.AddEnemy(c.heroTouched ? aside : centre);
         auto& near = arena.AddEnemy(centre + glm::vec3(radius * 0.8f, 0, 0));
         // Two colliders, one body: still one hit.
         auto& bulky = arena.AddEnemy(centre + glm::vec3(0, 0, -radius * 0.7f));
         bulky.gameObject().AddComponent<Platform::CapsuleCollider>().SetCenter({0, 0.5f, 0});
         // Surface just beyond the radius (capsule radius 0.5).
         auto& beyond = arena.AddEnemy(centre + glm::vec3(0, 0, radius + 0.7f));
-        HeroBody& hero = arena.AddHero(centre + glm::vec3(-radius * 0.6f, 0, 0));
+        HeroBody& hero = arena.AddHero(c.heroTouched ? centre : aside);
 
         Bullet& bullet = arena.SpawnBullet(c.bullet, centre);
         std::vector<std::string> log;
         Record(bullet, log);
         const int hit = bullet.damage;  // the bullet is gone once it exploded
-        bullet.Fire(&touched.transform());
+        bullet.Fire(c.heroTouched ? &hero.transform() : &touched.transform());
         arena.RunSeconds(0.5);
 
         const int expectEnemy = c.enemiesHurt ? hit : 0;
