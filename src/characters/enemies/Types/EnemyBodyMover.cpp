@@ -16,7 +16,18 @@ void EnemyBodyMover::Connect(Enemy_Base& enemy) {
         return;
     Platform::Ref<Platform::CharacterMover> body(mover);
     agent->SetMovementDelegate([body](const glm::vec3& step) {
-        if (Platform::CharacterMover* live = body.Get(); live != nullptr && live->Enabled())
+        Platform::CharacterMover* live = body.Get();
+        if (live == nullptr || !live->Enabled())
+            return;
+        // The agent's last step is whatever is left to its stop distance, and that can be shorter
+        // than the smallest move the body makes. Dropped, it would leave the agent short of its end
+        // for good, walking on the spot; stretched to that smallest move it ends the walk.
+        // A hair over it, so that rounding cannot bring the stretched step back under.
+        const float length = glm::length(step);
+        const float least = live->MinMoveDistance();
+        if (length > 0 && length < least)
+            live->Move(step * (1.01f * least / length));
+        else
             live->Move(step);
     });
 }
