@@ -1,7 +1,11 @@
-// The two follow cameras: where they stand for a given hero position, and what they do without one.
+// The two follow cameras: where they stand for a given hero position, and what they do without one;
+// and the play camera as the game sets it up, framing every arena.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/graphics/Camera.h"
 
 namespace {
 
@@ -158,6 +163,126 @@ TEST_F(FollowCameraTest, ThePlayerCameraSmoothingIsHeldBetweenStandingStillAndJu
     engine.RunFrames(1);
     ExpectNear(framed, jumping->transform().Position(), "a share above 1 jumps there at once");
     ExpectNear({1, 2, 3}, frozen->transform().Position(), "a share below 0 stands still");
+}
+
+// The play camera as the game's scenes set it up (Init's pinned camera, its lens, the arenas'
+// walls), followed by the real controller. The hero stands on the middle line at the near wall,
+// where the camera is furthest behind him, and then walks up the arena; wherever he is, the floor
+// from wall to wall at his depth and 10 units ahead of him (or at the far wall, if nearer), and an
+// enemy standing there, must be on screen at the two screen shapes the game is played at.
+struct Arena {
+    std::string name;
+    float west = 0, east = 0, nearZ = 0, farZ = 0;  // the walls' inner faces
+};
+
+std::optional<nlohmann::json> FindObject(const nlohmann::json& objects, const std::string& name) {
+    for (const nlohmann::json& object : objects) {
+        if (object.value("name", "") == name)
+            return object;
+    }
+    return std::nullopt;
+}
+
+glm::vec3 Vec3(const nlohmann::json& object, const char* key, glm::vec3 fallback) {
+    const nlohmann::json v = object.value(key, nlohmann::json::array());
+    return v.size() == 3 ? glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
+}
+
+// A wall's inner face: its centre moved half its thickness toward the arena.
+float InnerFace(const nlohmann::json& wall, int axis, float towardArena) {
+    return Vec3(wall, "position", glm::vec3(0))[axis] +
+           towardArena * 0.5f * Vec3(wall, "scale", glm::vec3(1))[axis];
+}
+
+TEST(PlayCameraFraming, EveryArenaIsInViewWallToWallAndTenUnitsAheadOfTheHeroAtBothScreenShapes) {
+    Platform::Engine engine;
+    Platform::ContentLibrary& content = engine.Content();
+    std::string error;
+    const std::optional<nlohmann::json> init = content.ReadJson("scenes/Init.json", error);
+    ASSERT_TRUE(init.has_value()) << error;
+    const std::optional<nlohmann::json> rig = FindObject((*init)["objects"], "Main Camera");
+    ASSERT_TRUE(rig.has_value());
+    float fieldOfView = 60;
+    for (const nlohmann::json& component : rig->value("components", nlohmann::json::array())) {
+        if (component.value("type", "") == "Camera")
+            fieldOfView = component["fields"].value("fieldOfView", fieldOfView);
+    }
+    const std::optional<nlohmann::json> heroTemplate = content.ReadJson("templates/Hero.json", error);
+    ASSERT_TRUE(heroTemplate.has_value()) << error;
+    float heroRadius = 0;
+    for (const nlohmann::json& component : heroTemplate->value("components", nlohmann::json::array())) {
+        if (component.value("type", "") == "CharacterMover")
+            heroRadius = component["fields"].value("radius", 0.0f);
+    }
+    ASSERT_GT(heroRadius, 0.0f);
+
+    std::vector<Arena> arenas;
+    for (int i = 0; i < content.SceneCount(); ++i) {
+        const std::string name = content.SceneName(i);
+        const std::optional<nlohmann::json> scene = content.ReadJson("scenes/" + name + ".json", error);
+        ASSERT_TRUE(scene.has_value()) << error;
+        const nlohmann::json& objects = (*scene)["objects"];
+        const auto west = FindObject(objects, "Wall West"), east = FindObject(objects, "Wall East");
+        const auto south = FindObject(objects, "Wall South"), north = FindObject(objects, "Wall North Left");
+        if (!west || !east || !south || !north)
+            continue;  // not an arena: the scenes that only hold the persistent objects and menus
+        arenas.push_back({name, InnerFace(*west, 0, 1), InnerFace(*east, 0, -1), InnerFace(*south, 2, 1),
+                          InnerFace(*north, 2, -1)});
+    }
+    ASSERT_GE(arenas.size(), 5u) << "the level and boss arenas";
+
+    engine.NewScene("framing");
+    GameObject& hero = engine.CreateObject("Hero");
+    GameObject& camera = engine.CreateObject("Main Camera");
+    camera.transform().SetPosition(Vec3(*rig, "position", glm::vec3(0)));
+    camera.transform().SetEulerAngles(Vec3(*rig, "rotation", glm::vec3(0)));
+    camera.AddComponent<Platform::Camera>().SetFieldOfView(fieldOfView);
+    camera.AddComponent<CameraController>().SetTarget(&hero.transform());
+
+    const float ahead = 10, enemyHeight = 3, heroHeight = 1.95f;
+    struct Shape {
+        const char* name;
+        glm::vec2 pixels;
+    };
+    const std::vector<Shape> shapes{{"1280x720", {1280, 720}}, {"20:9 phone", {2400, 1080}}};
+    for (const Arena& arena : arenas) {
+        const float nearStand = arena.nearZ + heroRadius;
+        for (float heroZ = nearStand; heroZ <= arena.farZ - heroRadius; heroZ += 1) {
+            hero.transform().SetPosition({0, 1.05f, heroZ});
+            engine.RunFrames(1);
+            const float seenZ = std::min(heroZ + ahead, arena.farZ);
+            struct Point {
+                const char* name;
+                glm::vec3 world;
+            };
+            std::vector<Point> points{
+                {"the hero's feet", {0, 0, heroZ}},
+                {"the hero's head", {0, heroHeight, heroZ}},
+                {"the west wall at the hero", {arena.west, 0, heroZ}},
+                {"the east wall at the hero", {arena.east, 0, heroZ}},
+                {"the west wall ahead", {arena.west, 0, seenZ}},
+                {"the east wall ahead", {arena.east, 0, seenZ}},
+                {"an enemy's head ahead", {0, enemyHeight, seenZ}},
+            };
+            if (heroZ == nearStand) {
+                points.push_back({"the near west corner", {arena.west, 0, arena.nearZ}});
+                points.push_back({"the near east corner", {arena.east, 0, arena.nearZ}});
+            }
+            for (const Shape& shape : shapes) {
+                Platform::CameraView view = camera.GetComponent<Platform::Camera>()->View();
+                view.pixelSize = shape.pixels;
+                for (const Point& p : points) {
+                    const glm::vec3 screen = view.WorldToScreenPoint(p.world);
+                    const bool inside = screen.z > view.nearClipPlane && screen.x >= 0 &&
+                                        screen.x <= shape.pixels.x && screen.y >= 0 &&
+                                        screen.y <= shape.pixels.y;
+                    EXPECT_TRUE(inside)
+                        << arena.name << ", hero at z = " << heroZ << ", " << shape.name << ": " << p.name
+                        << " is at (" << screen.x << ", " << screen.y << ")";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
 # Runs `gunarena play --bot` for FRAMES frames on a virtual X server, keeps the last frame as
-# play_screenshot.png in the working directory, and checks it with screenshot_check.py.
-# usage: play_screenshot_test.sh GUNARENA CHECKER FRAMES [checker options...]
+# SHOT (play_screenshot.png unless --shot names another) in the working directory, and checks it
+# with screenshot_check.py. --level N starts the bot at level N instead of the first one.
+# usage: play_screenshot_test.sh GUNARENA CHECKER FRAMES [--level N] [--shot NAME] [checker options...]
 # Exits 77 (skipped) when there is no xvfb-run.
 set -u
 gunarena=$1
 checker=$2
 frames=$3
 shift 3
+level=""
+name=play_screenshot.png
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --level) level=$2; shift 2 ;;
+    --shot) name=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run is not installed (Debian package xvfb): skipping the window test"
   exit 77
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-shot="$PWD/play_screenshot.png"
+shot="$PWD/$name"
 rm -f "$shot"
+if [ -n "$level" ] && ! "$gunarena" --save "$scratch/save.db" save set levelNo int "$level" >/dev/null; then
+  echo "could not start the save at level $level"
+  exit 1
+fi
 # A save store of its own: the test must never touch a player's save.
 if ! xvfb-run -a -s "-screen 0 1280x720x24" "$gunarena" --save "$scratch/save.db" play --mute --bot \
     --screenshot "$shot" --frames "$frames"; then

@@ -1,9 +1,12 @@
 #pragma once
 // The game's colours in one place. The base colours are Okabe and Ito's set, which stays apart for
 // the common kinds of colour blindness; the roles below pick from it so that the hero's side is blue
-// and the enemies' side orange/vermillion, and shots differ in shape as well as colour (hero shots
-// are drawn elongated, enemy shots round). Content names a role or base colour in a MeshRenderer's
-// "palette" field instead of repeating numbers. Values are display RGBA, 0..1.
+// and the enemies' side vermillion, and shots differ in shape as well as colour (hero shots are
+// drawn elongated, enemy shots round). Enemy shots and coins are both round and both fly at the
+// hero, so colour alone tells them apart: shots take the red end of the warm colours (vermillion),
+// coins the yellow end, the pair of the set furthest apart, also for red-green colour blindness.
+// Content names a role or base colour in a MeshRenderer's "palette" field instead of repeating
+// numbers. Values are display RGBA, 0..1.
 #include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
@@ -31,7 +34,7 @@ public:
     inline static const glm::vec4 Hero = Blue;
     inline static const glm::vec4 HeroShot = SkyBlue;
     inline static const glm::vec4 Enemy = Vermillion;
-    inline static const glm::vec4 EnemyShot = Orange;
+    inline static const glm::vec4 EnemyShot = Vermillion;
     inline static const glm::vec4 Boss = ReddishPurple;
     inline static const glm::vec4 Coin = Yellow;
     inline static const glm::vec4 TargetDisc = BluishGreen;
