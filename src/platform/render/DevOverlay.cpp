@@ -86,14 +86,44 @@ bool DevOverlay::HandleEvent(const SDL_Event& event) {
 }
 
 void DevOverlay::Draw(const FrameFigures& f) {
-    if (!visible || !started)
+    // The player must know while progress is being lost, overlay or not: the notice stays up until a
+    // save gets through again (the store tries again at every save).
+    const SaveStore* store = engine.GetSaveStore();
+    const bool savesFailing = store != nullptr && store->SavesFailing();
+    if (!visible && !savesFailing)
         return;
-    history[historyNext] = f.frameMs;
-    historyNext = (historyNext + 1) % history.size();
+    if (!EnsureStarted())
+        return;
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    if (savesFailing)
+        DrawSaveNotice(*store);
+    if (visible)
+        DrawFigures(f);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DevOverlay::DrawSaveNotice(const SaveStore& store) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, 10), ImGuiCond_Always, ImVec2(0.5f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    ImGui::Begin("##save notice", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "Progress is not being saved");
+    ImGui::TextDisabled("%s", store.LastWriteError().c_str());
+    ImGui::TextDisabled("%d saves failed; trying again at every save", store.FailedWrites());
+    ImGui::End();
+}
+
+void DevOverlay::DrawFigures(const FrameFigures& f) {
+    history[historyNext] = f.frameMs;
+    historyNext = (historyNext + 1) % history.size();
+
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.8f);
     ImGui::Begin("Gun Arena (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
@@ -130,8 +160,6 @@ void DevOverlay::Draw(const FrameFigures& f) {
         }
     }
     ImGui::End();
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 }  // namespace Platform

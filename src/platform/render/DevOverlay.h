@@ -2,6 +2,7 @@
 // The developer overlay on F1 (Dear ImGui): frame times, object and draw counts, the time scale,
 // whatever the app adds (the current level row), and the save store's keys. It is made the first
 // time it is shown, so a normal start pays nothing for it. It reads the game and never changes it.
+// While saves are failing it also shows a notice that progress is not being saved, overlay or not.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ union SDL_Event;
 namespace Platform {
 
 class Engine;
+class SaveStore;
 class Window;
 
 class DevOverlay {
@@ -38,11 +40,13 @@ public:
     bool CapturesKeyboard() const;
     /// Gives the event to the overlay; true when the overlay used it (the game must not see it).
     bool HandleEvent(const SDL_Event& event);
-    /// Draws over the frame when visible.
+    /// Draws over the frame when visible, and the failing-saves notice whenever saves are failing.
     void Draw(const FrameFigures& figures);
 
 private:
     bool EnsureStarted();
+    void DrawSaveNotice(const SaveStore& store);
+    void DrawFigures(const FrameFigures& figures);
 
     Window& window;
     Engine& engine;

@@ -11,22 +11,24 @@
 namespace Platform {
 namespace {
 
-constexpr std::string_view schema =
-    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
-    "WITHOUT ROWID;";
-
 enum Statement : std::size_t { Upsert, Select, Remove };
-const std::vector<std::string_view> statementTexts = {
-    "INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
-    "excluded.value",
-    "SELECT value FROM preferences WHERE key = ?1",
-    "DELETE FROM preferences WHERE key = ?1",
+const SqliteDatabase::Layout layout = {
+    "preferences",
+    "key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL",
+    {},
+    {
+        {"INSERT INTO preferences (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value",
+         true},
+        {"SELECT value FROM preferences WHERE key = ?1"},
+        {"DELETE FROM preferences WHERE key = ?1", true},
+    },
 };
 
 }  // namespace
 
 PreferenceStore::OpenResult PreferenceStore::Open(const std::string& path) {
-    auto opened = SqliteDatabase::Open(path, schema, statementTexts);
+    auto opened = SqliteDatabase::Open(path, layout);
     OpenResult result;
     result.error = std::move(opened.error);
     result.movedAsideTo = std::move(opened.movedAsideTo);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,5 +84,61 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+/// The names of the files in `directory`, sorted: what a command that must touch nothing may not change.
+inline std::vector<std::string> FileNames(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& file : std::filesystem::directory_iterator(directory))
+        names.push_back(file.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A disk that can be filled: a 512 KiB tmpfs mounted on `path` while it lives, when this machine lets
+/// the tests mount one (root in a container usually may). `mounted` says whether it did.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::filesystem::path where) : path(std::move(where)) {
+        std::filesystem::create_directories(path);
+        const std::string command = "mount -t tmpfs -o size=512k tmpfs '" + path.string() + "' 2>/dev/null";
+        mounted = std::system(command.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted)
+            (void)std::system(("umount '" + path.string() + "'").c_str());
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    /// Writes a filler file until the disk is full.
+    void Fill() {
+        std::ofstream out(path / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())))
+            out.flush();
+    }
+    void Unfill() { std::filesystem::remove(path / "filler"); }
+
+    std::filesystem::path path;
+    bool mounted = false;
+};
+
+/// Makes `file` immutable (chattr +i: not even root may write it) while it lives, when the file
+/// system and the tests' privileges allow it. `applied` says whether it did.
+class ImmutableFile {
+public:
+    explicit ImmutableFile(std::filesystem::path file) : path(std::move(file)) {
+        applied = std::system(("chattr +i '" + path.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ImmutableFile() {
+        if (applied)
+            (void)std::system(("chattr -i '" + path.string() + "'").c_str());
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    std::filesystem::path path;
+    bool applied = false;
+};
 
 }  // namespace StorageTest
