@@ -118,11 +118,8 @@ void GamePlayManager::Awake() {
 
     currLevelNo = 1;
     if (GameDataManager::HasKey(SaveKeys::LevelNo)) {
+        // A number outside the levels a player can reach reads as absent (kept aside, logged).
         currLevelNo = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
-        if (currLevelNo < 1) {
-            Platform::Log::Warning("saved level number {} is below 1; playing level 1", currLevelNo);
-            currLevelNo = 1;
-        }
     }
 
     scenesController = ScenesController::Instance();
@@ -412,7 +409,8 @@ void GamePlayManager::GameWon() {
 
 Platform::Routine GamePlayManager::WonRoutine(float delay) {
     co_await Platform::WaitSeconds{delay};
-    currLevelNo += 1;
+    // Saturates at the last level the store reads back: wrapping would send the player to level 1.
+    currLevelNo = SaveKeys::LevelNoRange.Saturate(static_cast<long long>(currLevelNo) + 1);
     GameDataManager::SetInt(SaveKeys::LevelNo, currLevelNo);
     if (PowerUpGenerator* powerUps = powerUpGenerator.Get())
         powerUps->CancelInvoke();

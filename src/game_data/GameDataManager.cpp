@@ -1,5 +1,7 @@
 #include "game_data/GameDataManager.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <set>
 
@@ -150,8 +152,14 @@ int GameDataManager::GetInt(std::string_view key, int defaultValue) {
     const auto value = store != nullptr ? store->Get(key) : std::nullopt;
     if (!value)
         return defaultValue;
-    if (const int* number = std::get_if<int>(&*value))
-        return *number;
+    if (const int* number = std::get_if<int>(&*value)) {
+        const std::optional<SaveKeys::IntRange> range = SaveKeys::RangeOf(key);
+        if (!range || range->Contains(*number))
+            return *number;
+        KeepUnreadable(key, fmt::format("{} is outside {}..{}, the values the game can reach", *number,
+                                        range->min, range->max));
+        return defaultValue;
+    }
     KeepUnreadable(key, "an int was expected, the store holds a " + std::string(TypeText(*value)));
     return defaultValue;
 }

@@ -60,7 +60,8 @@ public:
     /// The player data if it has been made; null otherwise (never makes it, so never writes).
     static PlayerData* PlayerDataIfMade();
 
-    /// Typed values of the store. A key holding another type reads as absent (kept aside, logged).
+    /// Typed values of the store. A key holding another type reads as absent (kept aside, logged), and
+    /// so does an int outside its key's range (SaveKeys::RangeOf); writes are not checked.
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue);
     static void SetInt(std::string_view key, int value);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game_data/SaveKeys.h"
 #include "platform/json/Json.h"
 
 namespace GameDataJson {
@@ -128,6 +129,26 @@ bool ReadMember(const nlohmann::json& record, std::string_view name, T& out, std
         return true;
     problem = std::string(name) + ": " + problem;
     return false;
+}
+
+/// ReadMember for a whole number that must also lie within `range` (see SaveKeys.h): one outside
+/// makes the record unreadable, like a member of the wrong kind, and `out` is left untouched.
+inline bool ReadMemberInRange(const nlohmann::json& record, std::string_view name, int& out,
+                              SaveKeys::IntRange range, std::string& problem) {
+    const nlohmann::json* member = Platform::Json::FindMember(record, name);
+    if (member == nullptr || member->is_null())
+        return true;
+    int value = 0;
+    if (!ReadMember(record, name, value, problem))
+        return false;
+    if (!range.Contains(value)) {
+        problem = std::string(name) + ": " + std::to_string(value) + " is outside " +
+                  std::to_string(range.min) + ".." + std::to_string(range.max) +
+                  ", the values the game can reach";
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 }  // namespace GameDataJson

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "generators/JsonResponseLevelsGenerateData.h"
 #include "generators/TableNumberParser.h"
 #include "platform/json/Json.h"
@@ -106,8 +108,10 @@ bool LevelsGenerateTableDatas::ParseJsonTableDatasToLevelsGenerateTableDatas(
         error = fmt::format("row 0, cell 1 (the version): \"{}\" is not a whole number", header[1]);
         return false;
     }
+    // Room for the rows with cells only: a table of empty rows must not reserve a level for each.
     std::vector<LevelGenerateData> rows;
-    rows.reserve(values.size() - 1);
+    rows.reserve(static_cast<std::size_t>(
+        std::count_if(values.begin() + 1, values.end(), [](const auto& cells) { return !cells.empty(); })));
     for (std::size_t r = 1; r < values.size(); ++r) {
         if (values[r].empty())
             continue;

@@ -1,6 +1,7 @@
 #include "weapons/FirearmAsset.h"
 
 #include "game_data/GameDataManager.h"
+#include "game_data/SaveKeys.h"
 #include "platform/log/Log.h"
 #include "weapons/Bullet.h"
 
@@ -71,9 +72,11 @@ bool FirearmAsset::IsMaxCountBullets() const {
 void FirearmAsset::UpUpgradeLevel() {
     Platform::Log::Info("AddLevel");
     Weapons::FirearmData data = GetFireamsData();
-    data.UpgradeLevel += 1;
-    if (data.UpgradeLevel > MaxUpgradeLevel - 1) {
-        data.Level += 1;
+    // Held within what the store reads back: at the last level the steps stop at its last one.
+    data.UpgradeLevel =
+        SaveKeys::FirearmUpgradeLevelRange.Saturate(static_cast<long long>(data.UpgradeLevel) + 1);
+    if (data.UpgradeLevel > MaxUpgradeLevel - 1 && data.Level < SaveKeys::FirearmLevelRange.max) {
+        data.Level = SaveKeys::FirearmLevelRange.Saturate(static_cast<long long>(data.Level) + 1);
         data.UpgradeLevel = 0;
     }
     GameDataManager::SaveFirearm(data);

@@ -1,6 +1,7 @@
 #include "weapons/FirearmData.h"
 
 #include "game_data/JsonValue.h"
+#include "game_data/SaveKeys.h"
 
 namespace Weapons {
 
@@ -14,8 +15,9 @@ nlohmann::ordered_json FirearmData::ToJson() const {
 
 bool FirearmData::FromJson(const nlohmann::json& json, std::string& problem) {
     return GameDataJson::ReadMember(json, "Key", Key, problem) &&
-           GameDataJson::ReadMember(json, "Level", Level, problem) &&
-           GameDataJson::ReadMember(json, "UpgradeLevel", UpgradeLevel, problem);
+           GameDataJson::ReadMemberInRange(json, "Level", Level, SaveKeys::FirearmLevelRange, problem) &&
+           GameDataJson::ReadMemberInRange(json, "UpgradeLevel", UpgradeLevel,
+                                           SaveKeys::FirearmUpgradeLevelRange, problem);
 }
 
 }  // namespace Weapons

@@ -15,7 +15,7 @@ struct FirearmData {
     /// {"Key":…,"Level":…,"UpgradeLevel":…}, members in this order.
     nlohmann::ordered_json ToJson() const;
     /// Reads the members present (names matched ignoring case); false with `problem` set when one has
-    /// the wrong kind.
+    /// the wrong kind or a number outside its range (SaveKeys::FirearmLevelRange, …UpgradeLevelRange).
     bool FromJson(const nlohmann::json& json, std::string& problem);
 };
 

@@ -1,5 +1,8 @@
 #include "weapons/FirearmUpgradeData.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Assets {
 
 void FirearmUpgradeData::Describe(Platform::TypeBuilder<FirearmUpgradeData>& t) {
@@ -12,7 +15,10 @@ void FirearmUpgradeData::Describe(Platform::TypeBuilder<FirearmUpgradeData>& t) 
 int FirearmUpgradeData::GetIncreaseCount(const Weapons::FirearmData& data) {
     if (data.Level < 2)
         return data.UpgradeLevel;
-    return data.UpgradeLevel + 5 * data.Level - 5;
+    // In 64 bits and held within int: a record made in memory is not bound by the store's ranges.
+    const long long steps = static_cast<long long>(data.UpgradeLevel) + 5LL * data.Level - 5;
+    return static_cast<int>(
+        std::clamp<long long>(steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int FirearmUpgradeData::GetPrice(const Weapons::FirearmData& data) const {

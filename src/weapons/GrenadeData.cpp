@@ -1,10 +1,8 @@
 #include "weapons/GrenadeData.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "flow/GameAssets.h"
 #include "game_data/JsonValue.h"
+#include "game_data/SaveKeys.h"
 
 namespace Weapons {
 
@@ -22,9 +20,9 @@ GrenadeData& GrenadeData::operator=(const GrenadeData& other) {
 }
 
 void GrenadeData::AddGrenade(int addValue) {
-    // In 64 bits so that a huge addition saturates instead of wrapping round to a negative stock.
-    const long long sum = static_cast<long long>(Count) + addValue;
-    Count = static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+    // In 64 bits so that a huge addition saturates instead of wrapping round to a negative stock; the
+    // top is the most the store reads back.
+    Count = SaveKeys::GrenadeCountRange.Saturate(static_cast<long long>(Count) + addValue);
     OnUpdateGrenateData.Raise(*this);
     if (addValue > 0)
         OnAddedGrenades.Raise(addValue);
@@ -53,12 +51,12 @@ nlohmann::ordered_json GrenadeData::ToJson() const {
 }
 
 bool GrenadeData::FromJson(const nlohmann::json& json, std::string& problem) {
-    if (!GameDataJson::ReadMember(json, "Key", Key, problem) ||
-        !GameDataJson::ReadMember(json, "Count", Count, problem) ||
-        !GameDataJson::ReadMember(json, "UpgradeLevel", UpgradeLevel, problem))
-        return false;
-    Count = std::max(0, Count);
-    return true;
+    // A negative stock was never written by the game: the record is unreadable (and so kept aside),
+    // not quietly made 0.
+    return GameDataJson::ReadMember(json, "Key", Key, problem) &&
+           GameDataJson::ReadMemberInRange(json, "Count", Count, SaveKeys::GrenadeCountRange, problem) &&
+           GameDataJson::ReadMemberInRange(json, "UpgradeLevel", UpgradeLevel,
+                                           SaveKeys::GrenadeUpgradeLevelRange, problem);
 }
 
 }  // namespace Weapons

@@ -25,8 +25,8 @@ public:
     int Count = 0;
     int UpgradeLevel = 0;
 
-    /// Count = max(0, Count + addValue); raises OnUpdateGrenateData, then OnAddedGrenades when
-    /// addValue is positive.
+    /// Count = Count + addValue held within 0..1,000,000 (SaveKeys::GrenadeCountRange); raises
+    /// OnUpdateGrenateData, then OnAddedGrenades when addValue is positive.
     void AddGrenade(int addValue);
     /// AddGrenade(-removeValue).
     void RemoveGrenade(int removeValue);
@@ -43,7 +43,7 @@ public:
     /// {"Key":…,"Count":…,"UpgradeLevel":…}, members in this order.
     nlohmann::ordered_json ToJson() const;
     /// Reads the members present (names matched ignoring case); false with `problem` set when one has
-    /// the wrong kind. A negative Count reads as 0.
+    /// the wrong kind or a number outside its range (SaveKeys::GrenadeCountRange, a negative Count too).
     bool FromJson(const nlohmann::json& json, std::string& problem);
 };
 

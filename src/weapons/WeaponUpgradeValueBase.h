@@ -1,6 +1,10 @@
 #pragma once
 // One upgradeable number of a firearm (price, power, fire rate, magazine), authored as a start value
 // that grows by a fixed step per upgrade bought, up to a maximum unless it grows without limit.
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
 #include "platform/core/TypeInfo.h"
 
 namespace Assets {
@@ -27,7 +31,16 @@ public:
 protected:
     /// The shared rule, computed in T.
     T FinalValue(int countIncrease) const {
-        const T value = startValue + upgradeIncreaseValue * static_cast<T>(countIncrease);
+        T value{};
+        if constexpr (std::is_integral_v<T>) {
+            // A large step count must saturate, not wrap round to a negative magazine or price.
+            const long long exact = static_cast<long long>(startValue) +
+                                    static_cast<long long>(upgradeIncreaseValue) * countIncrease;
+            value = static_cast<T>(
+                std::clamp<long long>(exact, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        } else {
+            value = startValue + upgradeIncreaseValue * static_cast<T>(countIncrease);
+        }
         if (isInfinityIncrease)
             return value;
         if (value < startValue)

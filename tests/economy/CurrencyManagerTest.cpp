@@ -61,6 +61,21 @@ TEST(CurrencyManagerTest, ChangesMadeWithoutSavingAreLostAtTheNextSceneLoad) {
     }
 }
 
+TEST(CurrencyManagerTest, ANegativeStoredBalanceIsKeptAsideWithAWarningAndTheGameStartsFromZero) {
+    GameWorld world;
+    world.Save().SetInt("coinsAvailable", -250);
+    StorageTest::LogCapture log;
+    world.Boot();
+    EXPECT_EQ(CurrencyManager::Instance()->GetCoins(), 0);
+    EXPECT_EQ(world.Save().Get("coinsAvailable"), Platform::SaveStore::Value(0));
+    EXPECT_EQ(world.Save().Get("coinsAvailable.unreadable"), Platform::SaveStore::Value(-250))
+        << "the first scene stores 0, but the balance that was there is not lost";
+    int warnings = 0;
+    for (const auto& [level, line] : log.lines)
+        warnings += line.find("'coinsAvailable'") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(warnings, 1);
+}
+
 TEST(CurrencyManagerTest, TheBalanceNeverGoesBelowZeroNorWrapsAround) {
     GameWorld world;
     world.Boot();

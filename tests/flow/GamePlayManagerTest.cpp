@@ -184,6 +184,38 @@ TEST(GamePlayManagerTest, AWinSavesTheLevelAfterOneSecondAndShowsTheWinPanelAfte
     EXPECT_TRUE(world.IsPanelActive("Win"));
 }
 
+TEST(GamePlayManagerTest, TheLevelNumberStaysWithinWhatTheStoreReadsBack) {
+    struct Case {
+        int stored;
+        int played;
+        int savedAfterWin;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {999'999, 999'999, 1'000'000, false},
+        {1'000'000, 1'000'000, 1'000'000, false},  // the last level is won again and again
+        {2'147'483'647, 1, 2, true},               // once, the next win wrapped round to -2147483648
+        {-3, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameWorld world;
+        world.Save().SetInt("levelNo", c.stored);
+        world.BootToMainScene();
+        EXPECT_EQ(world.Game().GetCurrLevel(), c.played);
+        EnterLevel(world);
+        world.Game().GameWon();
+        world.RunSeconds(1.1);
+        EXPECT_EQ(world.Game().GetCurrLevel(), c.savedAfterWin);
+        EXPECT_EQ(world.Save().GetInt("levelNo", -1), c.savedAfterWin);
+        if (c.keptAside) {
+            EXPECT_EQ(world.Save().GetInt("levelNo.unreadable", 0), c.stored);
+        } else {
+            EXPECT_FALSE(world.Save().HasKey("levelNo.unreadable"));
+        }
+    }
+}
+
 TEST(GamePlayManagerTest, StoppingTheMusicCancelsAPendingWinPanel) {
     GameWorld world;
     world.BootToMainScene();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "boosters/talents/TalentData.h"
 #include "game_data/ArmamendData.h"
 #include "game_data/GameDataManager.h"
+#include "game_data/JsonValue.h"
 #include "game_data/LevelsDataController.h"
 #include "game_data/PlayerData.h"
 #include "support/GameWorld.h"
@@ -231,6 +234,133 @@ TEST(GameDataManagerTest, ASecondDamagedValueIsKeptBesideTheFirst) {
     EXPECT_EQ(world.StoredText("LevelsData.unreadable"), "first damage");
     EXPECT_EQ(world.StoredText("LevelsData.unreadable.2"), "second damage");
     EXPECT_EQ(world.StoredText("LevelsData"), R"([{"LevelName":"Level 2","IsTakedTalent":false}])");
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the log lines that name `key` in quotes, as every save-key warning does.
+int LinesNaming(const StorageTest::LogCapture& log, const std::string& key) {
+    int lines = 0;
+    for (const auto& [level, line] : log.lines)
+        lines += line.find("'" + key + "'") != std::string::npos ? 1 : 0;
+    return lines;
+}
+
+TEST(GameDataManagerTest, AStoredWholeNumberOutsideWhatTheGameCanReachIsKeptAsideAndReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        SaveStore::Value stored;
+        int defaultValue;
+        int read;  // what the game reads
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"levelNo", 1, 1, 1, false},
+        {"levelNo", 1'000'000, 1, 1'000'000, false},
+        {"levelNo", 1'000'001, 1, 1, true},
+        {"levelNo", 2'147'483'647, 1, 1, true},
+        {"levelNo", 0, 1, 1, true},
+        {"levelNo", -2'147'483'647 - 1, 1, 1, true},
+        {"levelNo", std::string("12"), 1, 1, true},
+        {"coinsAvailable", 0, 0, 0, false},
+        {"coinsAvailable", 2'147'483'647, 0, 2'147'483'647, false},
+        {"coinsAvailable", -1, 0, 0, true},
+        {"coinsAvailable", true, 0, 0, true},
+        {"indexDirectionlights", 1'000, 0, 1'000, false},
+        {"indexDirectionlights", 1'001, 0, 0, true},
+        {"indexDirectionlights", -1, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.key) + " holding a " +
+            std::string(SaveStore::TypeName(SaveStore::TypeOf(c.stored))) +
+            (std::holds_alternative<int>(c.stored) ? " " + std::to_string(std::get<int>(c.stored)) : ""));
+        GameWorld world;
+        world.Save().Set(c.key, c.stored);
+        StorageTest::LogCapture log;
+        EXPECT_EQ(GameDataManager::GetInt(c.key, c.defaultValue), c.read);
+        EXPECT_EQ(GameDataManager::GetInt(c.key, c.defaultValue), c.read);
+        GameDataManager::SetInt(c.key, c.defaultValue);
+        EXPECT_EQ(world.Save().Get(c.key), SaveStore::Value(c.defaultValue));
+        const std::string aside = std::string(c.key) + ".unreadable";
+        if (c.keptAside) {
+            EXPECT_EQ(world.Save().Get(aside), c.stored);
+        } else {
+            EXPECT_FALSE(world.Save().HasKey(aside));
+        }
+        EXPECT_EQ(LinesNaming(log, c.key), c.keptAside ? 1 : 0);
+    }
+}
+
+TEST(GameDataManagerTest, AStoredRecordWithANumberOutsideWhatTheGameCanReachIsKeptAsideWhole) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"FirearmsData", R"([{"Key":"Pistol","Level":1,"UpgradeLevel":0}])", false},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":1000000,"UpgradeLevel":10000}])", false},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":2,"UpgradeLevel":10001}])", true},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":2,"UpgradeLevel":2147483647}])", true},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":2,"UpgradeLevel":2147483648}])", true},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":2,"UpgradeLevel":-1}])", true},
+        {"FirearmsData",
+         R"([{"Key":"Rifle","Level":1,"UpgradeLevel":1},{"Key":"Pistol","Level":0,"UpgradeLevel":1}])", true},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":1000001,"UpgradeLevel":0}])", true},
+        {"FirearmsData", R"([{"Key":"Pistol","Level":2,"UpgradeLevel":"4"}])", true},
+        {"GrenadeSaveKey", R"([{"Key":"Greanade1","Count":0,"UpgradeLevel":1}])", false},
+        {"GrenadeSaveKey", R"([{"Key":"Greanade1","Count":1000000,"UpgradeLevel":10000}])", false},
+        {"GrenadeSaveKey", R"([{"Key":"Greanade1","Count":1000001,"UpgradeLevel":1}])", true},
+        {"GrenadeSaveKey", R"([{"Key":"Smoke","Count":2,"UpgradeLevel":1},{"Key":"Greanade1","Count":-1}])",
+         true},
+        {"GrenadeSaveKey", R"([{"Key":"Greanade1","Count":3,"UpgradeLevel":-1}])", true},
+        {"GrenadeSaveKey", R"([{"Key":"Greanade1","Count":-2147483648,"UpgradeLevel":1}])", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameWorld world;
+        world.Save().SetString(c.key, c.stored);
+        StorageTest::LogCapture log;
+        const bool isFirearms = std::string(c.key) == "FirearmsData";
+        const auto readBack = [&]() -> std::optional<std::string> {
+            if (isFirearms) {
+                const auto firearms = GameDataManager::GetFirearmsData();
+                return firearms ? std::optional(Platform::Json::Write(
+                                      GameDataJson::JsonValue<std::vector<Weapons::FirearmData>>::Write(
+                                          *firearms)))
+                                : std::nullopt;
+            }
+            const auto grenades = ArmamendData::GetGrenadesData();
+            return grenades
+                       ? std::optional(Platform::Json::Write(
+                             GameDataJson::JsonValue<std::vector<Weapons::GrenadeData>>::Write(*grenades)))
+                       : std::nullopt;
+        };
+        EXPECT_EQ(readBack(), c.keptAside ? std::nullopt : std::optional<std::string>(c.stored));
+        (void)readBack();
+        if (isFirearms)
+            GameDataManager::SaveFirearm({"Pistol", 1, 1});
+        else
+            ArmamendData::UpdateGrenadesData({"Greanade1", 3, 1});
+        const std::string aside = std::string(c.key) + ".unreadable";
+        if (c.keptAside) {
+            EXPECT_EQ(world.StoredText(aside), c.stored);
+        } else {
+            EXPECT_FALSE(world.Save().HasKey(aside));
+        }
+        EXPECT_EQ(LinesNaming(log, c.key), c.keptAside ? 1 : 0);
+    }
+}
+
+TEST(GameDataManagerTest, AGrenadeStockSaturatesAtTheLargestStockTheStoreReadsBack) {
+    Weapons::GrenadeData grenade("Greanade1", 999'999, 1);
+    grenade.AddGrenade(2'147'483'647);
+    EXPECT_EQ(grenade.Count, 1'000'000);
+    grenade.AddGrenade(-2'147'483'647 - 1);
+    EXPECT_EQ(grenade.Count, 0);
 }
 
 }  // namespace

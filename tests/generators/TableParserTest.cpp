@@ -2,6 +2,7 @@
 // cells are texts, decimals in the Spanish form, and a malformed table refused as a whole.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,30 @@ TEST(TableParserTest, EmptyRowsAreSkippedAndTheRestKeepFileOrderWithDuplicates) 
     EXPECT_EQ(order, (std::vector<std::string>{"Level 3 health 1", "Level 1 health 2", "Level 3 health 3"}));
 }
 
+TEST(TableParserTest, OnlyTheValuesMemberOfTheObjectIsReadWhateverTheOtherMembersHold) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* text;
+        std::optional<Rows> values;
+    };
+    const Case cases[] = {
+        {R"({"meta": {"values": 5, "deep": [[[[1e3]]]], "n": -0.5}, "values": [["v", "1"], ["a", 2.50, -7]]})",
+         Rows{{"v", "1"}, {"a", "2.50", "-7"}}},
+        {R"({"Values": [["other case"]], "values": [["exact"]]})", Rows{{"exact"}}},
+        {R"({"VALUES": [["first by name"]], "Values": [["second"]]})", Rows{{"first by name"}}},
+        {R"({"values": [["replaced"]], "values": [["repeated"]]})", Rows{{"repeated"}}},
+        {R"({"values": [["replaced"]], "values": null})", std::nullopt},
+        {R"({"values": [[], ["", "x"], []]})", Rows{{}, {"", "x"}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Network::API::Requests::JsonResponseLevelsGenerateData envelope;
+        std::string error;
+        ASSERT_TRUE(envelope.FromJsonText(c.text, error)) << error;
+        EXPECT_EQ(envelope.Values, c.values);
+    }
+}
+
 TEST(TableParserTest, ATableWithoutRowsParsesEmptyAndKeepsItsVersion) {
     const char* const texts[] = {"null", "{}", R"({"values": null})", R"({"values": []})",
                                  R"({"error": {"code": 403, "message": "denied"}})"};
@@ -177,6 +202,22 @@ TEST(TableParserTest, AMalformedTableFailsAsAWholeNamingTheRowAndCellAndLeavesTh
         {"values that are not rows", R"({"values": "1;100;1"})", "\"values\""},
         {"not an object", R"([["version", "1"]])", "object"},
         {"not JSON", R"({"values": [["version", "1"],)", "not JSON"},
+        // The reader itself: what it found, and where.
+        {"a number beyond a double in a cell",
+         Table({good, R"(["2", "100", 1e99999, "1", "1", "1", "5", "0"])"}),
+         "row 2, cell 2: the number 1e99999 is too large to read"},
+        {"a negative number beyond a double in a header", R"({"values": [["version", -1e400]]})",
+         "row 0, cell 1: the number -1e400"},
+        {"a NUL byte after the table", Table({good}) + std::string(1, '\0') + "garbage",
+         "a NUL byte at offset"},
+        {"a number where a row belongs", Table({good, "5"}),
+         "row 2 must be an array of cells, found the number 5"},
+        {"a number as the rows", R"({"values": 2.5})",
+         "\"values\" must be an array of rows, found the number 2.5"},
+        {"a number as the table", "17", "expected a JSON object with \"values\", found the number 17"},
+        {"a string as the table", R"("values")", "found a string"},
+        {"an object where a cell belongs", Table({R"(["1", "100", "1", {"n": 1}, "1", "1", "5", "0"])"}),
+         "row 1, cell 3 must be text or a number, found an object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

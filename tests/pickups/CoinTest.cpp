@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "game_data/GameDataManager.h"
-#include "game_data/SaveKeys.h"
+#include "audio/AudioManager.h"
 #include "pickups/CoinPoolManager.h"
 #include "pickups/PickupsLevel.h"
 #include "platform/audio/AudioSystem.h"
@@ -47,7 +46,7 @@ protected:
         pool.coin = coin.get();
         pool.target = target;
         pool.noOfCoins = size;
-        engine->AddTemplateRoot(std::move(coin));
+        engine->Content().AddTemplate(std::move(coin));
         go.SetActive(true);
         return pool;
     }
@@ -107,7 +106,7 @@ TEST_F(CoinTest, ACoinTheHeroTouchesInItsBurstFlightIsCollectedAtOnceWithSoundOn
     Player& hero = Hero({0, 1.05f, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameDataManager::SetBool(SaveKeys::SoundData, c.soundOn);
+        Audio::AudioManager::SetSondState(c.soundOn);
         engine->GetSystem<Platform::AudioSystem>().ClearEvents();
         CoinPoolManager& pool = Pool(1, &hero.gameObject(), c.touched ? 30.0f : 0.2f);
         const glm::vec3 burst = c.touched ? glm::vec3(0, 0.55f, 0) : glm::vec3(0, 0.55f, 6);

@@ -37,6 +37,29 @@ TEST(FirearmUpgradeTest, TheStepCountIsFivePerCompletedLevelPlusTheStepsWithinTh
             << c.level << "/" << c.upgradeLevel;
 }
 
+TEST(FirearmUpgradeTest, ProgressAtTheTopOfIntSaturatesTheStepCountAndTheMagazineInsteadOfWrapping) {
+    // A record made in memory is not held to the store's ranges; its arithmetic still must not wrap.
+    const WeaponUpgradeIntValue growing(10, 2, true, 0);
+    struct Case {
+        int level, upgradeLevel, steps, magazine;
+    };
+    const Case cases[] = {
+        {1, 2'147'483'647, 2'147'483'647, 2'147'483'647},
+        {2, 2'147'483'647, 2'147'483'647, 2'147'483'647},
+        {2'147'483'647, 4, 2'147'483'647, 2'147'483'647},
+        {1'000'000, 10'000, 5'009'995, 10'020'000},
+        {2, -2'147'483'647 - 1, -2'147'483'643, -2'147'483'647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + "/" + std::to_string(c.upgradeLevel));
+        const int steps = FirearmUpgradeData::GetIncreaseCount(Progress(c.level, c.upgradeLevel));
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(growing.GetFinalValue(steps), c.magazine);
+        EXPECT_GE(WeaponUpgradeIntValue(10, 2, false, 16).GetFinalValue(steps), 10)
+            << "never below the start";
+    }
+}
+
 TEST(FirearmUpgradeTest, AValueGrowsByItsStepUntilItsMaximumUnlessItGrowsWithoutLimit) {
     struct Case {
         const char* what;
@@ -116,6 +139,18 @@ TEST(FirearmUpgradeTest, UpgradingWalksThroughTheStepsOfALevelIntoTheNextAndSave
     EXPECT_EQ(pistol->GetCountBulletsInMagazine(), table.bullets.GetFinalValue(5));
     EXPECT_FLOAT_EQ(pistol->GetPower(), table.power.GetFinalValue(5));
     EXPECT_EQ(pistol->GetUpgradePrice(), table.price.GetFinalValue(5));
+}
+
+TEST(FirearmUpgradeTest, UpgradingAtTheLastLevelTheStoreReadsBackStaysOnThatLevel) {
+    WeaponsTest::WeaponsArena arena;
+    auto* pistol = arena.Engine().Content().GetAsset<FirearmAsset>("Firearms/Pistol");
+    ASSERT_NE(pistol, nullptr);
+    arena.Save().SetString("FirearmsData", R"([{"Key":"Pistol","Level":1000000,"UpgradeLevel":4}])");
+    pistol->UpUpgradeLevel();
+    EXPECT_EQ(arena.Save().GetString("FirearmsData", ""),
+              R"([{"Key":"Pistol","Level":1000000,"UpgradeLevel":5}])");
+    EXPECT_EQ(pistol->GetLevel(), 1'000'000) << "what was written reads back";
+    EXPECT_FALSE(arena.Save().HasKey("FirearmsData.unreadable"));
 }
 
 TEST(FirearmUpgradeTest, TheDefaultFirearmIsMovedToTheFrontOfTheCatalogue) {
