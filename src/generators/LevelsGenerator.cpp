@@ -7,6 +7,7 @@
 #include "flow/TextFileAsset.h"
 #include "generators/EnemyGenerator.h"
 #include "generators/LevelGenerateData.h"
+#include "network/RequestManaget.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -67,9 +68,47 @@ void LevelsGenerator::Start() {
 }
 
 void LevelsGenerator::RequestServerTable() {
-    // The level-table request is not part of this build: the game plays on the default table, exactly
-    // as it does when the server cannot be reached. Its reply goes to ReplaceLevelsGenerateDatas.
-    Platform::Log::Debug("levels generator: no level-table request in this build; the default table stays");
+    Network::API::Management::RequestManaget* requests = Network::API::Management::RequestManaget::Instance();
+    if (requests == nullptr) {
+        Platform::Log::Warning("levels generator: no request manager; the default table stays for this run");
+        return;
+    }
+    // The reply may come after this generator is gone (the game quit to a new first scene, a test).
+    Platform::Ref<LevelsGenerator> self(this);
+    requests->SendGetGenerateLevelDatalListRequest(
+        [self](const Network::API::Requests::GetGenerateLevelDatalListRequestResult& result) {
+            if (LevelsGenerator* generator = self.Get())
+                generator->TakeServerTable(result);
+        });
+}
+
+bool LevelsGenerator::TakeServerTable(
+    const Network::API::Requests::GetGenerateLevelDatalListRequestResult& result) {
+    // Only a finished 2xx reply that parsed replaces the table: an error page or a half table would
+    // leave levels without the rows the designer meant.
+    const std::size_t rows = levelsGenerateDatas.LevelsGenerateDatas().size();
+    if (!result.IsValid()) {
+        Platform::Log::Warning(
+            "levels generator: the level-table request did not finish ({}); the table in use "
+            "({} rows) stays",
+            result.NetworkErrorText(), rows);
+        return false;
+    }
+    if (result.Code() < 200 || result.Code() > 299) {
+        Platform::Log::Warning(
+            "levels generator: the server answered the level-table request with status {}; the table in use "
+            "({} rows) stays",
+            result.Code(), rows);
+        return false;
+    }
+    if (!result.ParseError().empty()) {
+        Platform::Log::Warning(
+            "levels generator: the server's level table is malformed, {}; the table in use "
+            "({} rows) stays",
+            result.ParseError(), rows);
+        return false;
+    }
+    return ReplaceLevelsGenerateDatas(result.LevelsGenerateTableDatas(), "the server's table");
 }
 
 bool LevelsGenerator::ReplaceLevelsGenerateDatas(LevelsGenerateTableDatas table, std::string_view source) {

@@ -1,7 +1,7 @@
 #pragma once
 // Holds the level table in use and, when a level scene has loaded, picks the row of its level number
 // and hands it to the enemy generator. The table comes from the default text asset at start; the
-// server's table, once its reply is in, replaces it for the rest of the run. Levels past the end of
+// server's table, once a good reply is in, replaces it for the rest of the run. Levels past the end of
 // the table replay one of its last ten rows, drawn anew at every load.
 //
 // Persistent and single: a second copy destroys its own object while waking.
@@ -12,6 +12,10 @@
 #include "platform/core/Object.h"
 
 class TextFileAsset;
+
+namespace Network::API::Requests {
+class GetGenerateLevelDatalListRequestResult;
+}
 
 namespace Generators {
 
@@ -36,6 +40,10 @@ public:
     /// in use stays. `source` names where it came from, for the log. This is where the server's
     /// reply lands.
     bool ReplaceLevelsGenerateDatas(LevelsGenerateTableDatas table, std::string_view source);
+    /// Takes the level-table request's reply: its table becomes the table in use only when the request
+    /// finished with a 2xx status and the body parsed to at least one row. Otherwise the table in use
+    /// stays and one log line says why (the failure, the status, or the parser's row and cell).
+    bool TakeServerTable(const Network::API::Requests::GetGenerateLevelDatalListRequestResult& result);
 
     /// The row of `level`: the first whose `Index` is `level`; else one of the last ten rows (of all
     /// rows when there are fewer), drawn from the engine's random source. nullptr for an empty table.
