@@ -11,6 +11,7 @@
 
 #include "../../bench/ArenaWorkload.h"
 #include "app/Commands.h"
+#include "app/Output.h"
 
 namespace App {
 namespace {
@@ -67,10 +68,11 @@ int RunArena(const std::vector<Arena::Size>& sizes) {
         line["p50_us"] = std::round(r.p50Us * 100) / 100;
         line["p99_us"] = std::round(r.p99Us * 100) / 100;
         line["live_bullets_mean"] = std::round(r.liveBulletsMean * 100) / 100;
-        std::printf("%s\n", line.dump().c_str());
-        std::fflush(stdout);
-        fmt::print(
-            stderr,
+        // Flushed per size: a long series is followed as it runs, and stops when nobody can read it.
+        Output::Print("{}\n", line.dump());
+        if (!Output::Flush())
+            return 1;
+        Output::Error(
             "arena E={} B={}: spawned {}, removed wall {} hero {} lifetime {}, escaped {}, physics steps per "
             "frame {:.3f}\n",
             size.enemies, size.bullets, r.spawned, r.removedWall, r.removedHero, r.removedLifetime, r.escaped,
@@ -94,7 +96,7 @@ void AddBenchCommand(CLI::App& app, CommonOptions& /*common*/, CommandRun& run) 
             if (!sizes->empty()) {
                 std::string error;
                 if (!ParseSizes(*sizes, chosen, error)) {
-                    fmt::print(stderr, "gunarena bench arena: --sizes {}\n", error);
+                    Output::Error("gunarena bench arena: --sizes {}\n", error);
                     return 2;
                 }
             }

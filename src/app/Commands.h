@@ -7,11 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/services/DeploymentSettings.h"
+
 namespace App {
 
 struct CommonOptions {
-    std::string savePath;    ///< empty: the default save store path
-    std::string configPath;  ///< deployment settings file; empty: built-in defaults
+    std::string savePath;                     ///< empty: the default save store path
+    std::string configPath;                   ///< deployment settings file; empty: none (nothing is built in)
+    Platform::DeploymentSettings deployment;  ///< read from `configPath` before any command runs
     std::uint64_t seed = 1;
     std::string logLevel = "info";
 };
@@ -24,5 +27,7 @@ void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddTableCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+/// `table serve`, under the `table` command.
+void AddTableServeCommand(CLI::App& table, CommandRun& run);
 
 }  // namespace App

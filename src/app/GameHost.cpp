@@ -2,6 +2,7 @@
 
 #include "game_data/GameDataManager.h"
 #include "platform/log/Log.h"
+#include "platform/services/Deployment.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
 
@@ -12,6 +13,8 @@ GameHost::GameHost(const CommonOptions& opts, bool realClock) : options(opts) {
     settings.seed = options.seed;
     settings.realClock = realClock;
     engineOwner = std::make_unique<Platform::Engine>(settings);
+    // Before the first scene wakes: its request components and network cache read it then.
+    engineOwner->GetSystem<Platform::Deployment>().SetSettings(options.deployment);
 }
 
 GameHost::~GameHost() {
@@ -28,6 +31,14 @@ bool GameHost::Boot() {
     const std::string path = options.savePath.empty() ? Platform::SaveStore::DefaultPath() : options.savePath;
     auto save = Platform::SaveStore::Open(path);
     if (!save.store) {
+        if (save.failure == Platform::SaveStore::Failure::NotOurs) {
+            bootExitCode = 2;
+            Platform::Log::Error(
+                "{} is not this game's save store ({}); it is left untouched and the game does not start. "
+                "Pass --save with another path, or move that file away",
+                path, save.error);
+            return false;
+        }
         Platform::Log::Error("cannot open the save store {}: {}; the game does not start without one", path,
                              save.error);
         return false;

@@ -21,6 +21,9 @@ public:
     /// Opens the save store (--save, else the default path), hands it to the engine and loads the
     /// first scene; false (with a log line) when the game cannot start.
     bool Boot();
+    /// What the program exits with when Boot failed: 2 when the save file is not this game's store
+    /// (another program's database, left untouched), 1 for any other reason.
+    int BootExitCode() const { return bootExitCode; }
     Platform::Engine& engine() { return *engineOwner; }
 
 private:
@@ -30,6 +33,7 @@ private:
     std::unique_ptr<Platform::SaveStore> saveStore;
     std::unique_ptr<Platform::PreferenceStore> preferenceStore;
     std::unique_ptr<Platform::Engine> engineOwner;
+    int bootExitCode = 1;
 };
 
 }  // namespace App

@@ -18,8 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Arguments.h"
 #include "app/Commands.h"
 #include "app/GameHost.h"
+#include "app/Output.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
 #include "flow/GamePlayManager.h"
@@ -99,7 +101,7 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         return 3;
     }
     if (!booted)
-        return 1;
+        return host.BootExitCode();
     const double windowReadyMs = MillisecondsSince(processStart);
     AddOverlayInfo(window->Overlay());
     const FrameHook bot = options.bot ? MakeBot(engine, common.seed) : FrameHook{};
@@ -175,7 +177,7 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         out["fps"] = mean(frameMs) > 0 ? 1000.0 / mean(frameMs) : 0.0;
         out["first_frame_ms"] = firstFrameMs;
         out["renderer"] = window->GetWindow().Description();
-        std::printf("%s\n", out.dump().c_str());
+        Output::Print("{}\n", out.dump());
     }
     return 0;
 }
@@ -199,7 +201,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     play->add_option("--frames", options->frames,
                      "stop after this many frames (0: when the window is closed)")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(Arguments::WholeNumberFrom(0, "NONNEGATIVE"));
     play->add_flag("--bot", options->bot, "let the built-in bot play");
     play->add_flag("--no-vsync", options->noVsync, "do not wait for the display: run as fast as possible");
     play->add_flag("--stats", options->stats, "print frame timings as JSON at the end");

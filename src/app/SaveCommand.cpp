@@ -1,15 +1,19 @@
 // `gunarena save`: the save store as JSON and plain values, for players' support and QA.
 // Every argument is checked before the store is opened, so bad input changes nothing; commands that only
-// read (dump, get) do not create a store that is not there yet.
+// read (dump, get) open the store read-only: they create nothing, and a damaged file or another
+// program's is reported (exit 2) and left exactly as it is.
 #include "app/Commands.h"
+#include "app/Output.h"
 #include "platform/storage/SaveStore.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,7 +31,7 @@ struct SaveArguments {
 
 template <typename... A>
 int Fail(std::string_view command, fmt::format_string<A...> format, A&&... args) {
-    fmt::print(stderr, "gunarena save {}: {}\n", command, fmt::format(format, std::forward<A>(args)...));
+    Output::Error("gunarena save {}: {}\n", command, fmt::format(format, std::forward<A>(args)...));
     return 1;
 }
 
@@ -40,11 +44,32 @@ bool StoreExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-std::unique_ptr<SaveStore> OpenStore(std::string_view command, const std::string& path) {
-    auto opened = SaveStore::Open(path);
-    if (!opened.store)
-        Fail(command, "cannot open the save store {}: {}", path, opened.error);
-    return std::move(opened.store);
+// Null when the store did not open, with `exitCode` 2 for a file that is there but is not a store this
+// game can read (another program's, a newer game's, or damaged), else 1.
+std::unique_ptr<SaveStore> OpenStore(std::string_view command, const std::string& path,
+                                     SaveStore::Access access, int& exitCode) {
+    auto opened = SaveStore::Open(path, access);
+    if (opened.store)
+        return std::move(opened.store);
+    switch (opened.failure) {
+        case SaveStore::Failure::NotOurs:
+            exitCode = 2;
+            Fail(command, "{} is not this game's save store, so it is left untouched: {}", path,
+                 opened.error);
+            break;
+        case SaveStore::Failure::Damaged:
+            exitCode = 2;
+            Fail(command,
+                 "the save store {} is damaged ({}); it is left as it is (the game, or save set, delete or "
+                 "reset, keeps it aside and starts a fresh one)",
+                 path, opened.error);
+            break;
+        default:
+            exitCode = 1;
+            Fail(command, "cannot open the save store {}: {}", path, opened.error);
+            break;
+    }
+    return nullptr;
 }
 
 // The value as `get` prints it: digits, true/false, ISO 8601, or the string as stored.
@@ -74,6 +99,35 @@ nlohmann::ordered_json JsonValue(const SaveStore::Value& value) {
             return std::get<std::string>(value);
     }
     return nullptr;
+}
+
+// A date-time is held as nanoseconds since 1970 in 64 bits: about 292 years either way. ParseDateTime
+// keeps a second clear of either end, so that a fraction or a zone offset never wraps the count.
+SaveStore::TimePoint EarliestDateTime() {
+    const auto limit =
+        std::chrono::duration_cast<std::chrono::seconds>(SaveStore::TimePoint::duration::max());
+    return SaveStore::TimePoint(-(limit - std::chrono::seconds(1)));
+}
+
+SaveStore::TimePoint LatestDateTime() {
+    const auto limit =
+        std::chrono::duration_cast<std::chrono::seconds>(SaveStore::TimePoint::duration::max());
+    return SaveStore::TimePoint(limit - std::chrono::seconds(1) + std::chrono::nanoseconds(999'999'999));
+}
+
+// True when `text` was refused only for its year: the same text in a year of the same place in the
+// 400-year cycle of leap days, well inside the clock's range, reads.
+bool OutsideClockRange(std::string_view text) {
+    if (text.size() < 4)
+        return false;
+    int year = 0;
+    for (const char digit : text.substr(0, 4)) {
+        if (digit < '0' || digit > '9')
+            return false;
+        year = year * 10 + (digit - '0');
+    }
+    const std::string moved = std::to_string(1700 + year % 400) + std::string(text.substr(4));
+    return SaveStore::ParseDateTime(moved).has_value();
 }
 
 // The typed value `text` stands for; nullopt with `problem` saying what a valid one looks like.
@@ -106,6 +160,12 @@ std::optional<SaveStore::Value> ParseValue(SaveStore::ValueType type, std::strin
         case SaveStore::ValueType::DateTime:
             if (auto time = SaveStore::ParseDateTime(text))
                 return SaveStore::Value(*time);
+            if (OutsideClockRange(text)) {
+                problem = fmt::format("'{}' is outside the date-times the save store can hold: {} to {}",
+                                      text, SaveStore::FormatDateTime(EarliestDateTime()),
+                                      SaveStore::FormatDateTime(LatestDateTime()));
+                return std::nullopt;
+            }
             problem = fmt::format(
                 "'{}' is not an ISO 8601 date-time with a zone; write e.g. 2024-05-01T09:30:00Z or "
                 "2024-05-01T11:30:00+02:00",
@@ -120,33 +180,51 @@ std::optional<SaveStore::Value> ParseValue(SaveStore::ValueType type, std::strin
 int Dump(const std::string& path) {
     nlohmann::ordered_json dump = nlohmann::ordered_json::object();
     if (StoreExists(path)) {
-        auto store = OpenStore("dump", path);
+        int exitCode = 0;
+        auto store = OpenStore("dump", path, SaveStore::Access::ReadOnly, exitCode);
         if (!store)
-            return 1;
-        // Entries come in key order; the ordered object keeps it.
-        for (const auto& entry : store->Entries()) {
-            dump[entry.key] = {{"type", SaveStore::TypeName(SaveStore::TypeOf(entry.value))},
-                               {"value", JsonValue(entry.value)}};
+            return exitCode;
+        // A value that does not read is shown with its stored type and what is wrong, never as a value.
+        std::vector<SaveStore::Unreadable> unreadable;
+        std::map<std::string, nlohmann::ordered_json> members;
+        for (const auto& entry : store->Entries(&unreadable)) {
+            members[entry.key] = {{"type", SaveStore::TypeName(SaveStore::TypeOf(entry.value))},
+                                  {"value", JsonValue(entry.value)}};
         }
+        for (const auto& row : unreadable)
+            members[row.key] = {{"type", row.type}, {"unreadable", row.problem}};
+        // The map orders keys by bytes, as the store does; the ordered object keeps that order.
+        for (auto& [key, member] : members)
+            dump[key] = std::move(member);
     }
-    fmt::print("{}\n", dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    Output::Print("{}\n", dump.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return 0;
 }
 
 int Get(const std::string& path, const std::string& key) {
     if (!StoreExists(path))
         return Fail("get", "no value under '{}': there is no save store at {}", key, path);
-    auto store = OpenStore("get", path);
+    int exitCode = 0;
+    auto store = OpenStore("get", path, SaveStore::Access::ReadOnly, exitCode);
     if (!store)
-        return 1;
-    const auto value = store->Get(key);
-    if (!value)
+        return exitCode;
+    const auto read = store->Read(key);
+    if (!read.problem.empty()) {
+        Fail("get", "the value under '{}' in {} cannot be read: it holds {}", key, path, read.problem);
+        return 2;
+    }
+    if (!read.value)
         return Fail("get", "no value under '{}' in {}", key, path);
-    fmt::print("{}\n", PlainText(*value));
+    Output::Print("{}\n", PlainText(*read.value));
     return 0;
 }
 
 int Set(const std::string& path, const SaveArguments& args) {
+    if (args.key.empty()) {
+        // No part of the game reads a value without a name: one stored there would never be seen.
+        Fail("set", "the key is empty; name the value, e.g. levelNo; nothing was changed");
+        return 2;
+    }
     const auto type = SaveStore::TypeFromName(args.type);
     if (!type)
         return Fail("set", "unknown type '{}'; use int, bool, datetime or string", args.type);
@@ -154,9 +232,10 @@ int Set(const std::string& path, const SaveArguments& args) {
     const auto value = ParseValue(*type, args.value, problem);
     if (!value)
         return Fail("set", "{}; nothing was changed", problem);
-    auto store = OpenStore("set", path);
+    int exitCode = 0;
+    auto store = OpenStore("set", path, SaveStore::Access::ReadWrite, exitCode);
     if (!store)
-        return 1;
+        return exitCode;
     if (!store->Set(args.key, *value))
         return Fail("set", "writing '{}' to {} failed", args.key, path);
     return 0;
@@ -165,9 +244,10 @@ int Set(const std::string& path, const SaveArguments& args) {
 int Delete(const std::string& path, const std::string& key) {
     if (!StoreExists(path))
         return Fail("delete", "no value under '{}': there is no save store at {}", key, path);
-    auto store = OpenStore("delete", path);
+    int exitCode = 0;
+    auto store = OpenStore("delete", path, SaveStore::Access::ReadWrite, exitCode);
     if (!store)
-        return 1;
+        return exitCode;
     if (!store->HasKey(key))
         return Fail("delete", "no value under '{}' in {}", key, path);
     if (!store->DeleteKey(key))
@@ -182,13 +262,14 @@ int Reset(const std::string& path, bool confirmed) {
     }
     if (!StoreExists(path))
         return 0;
-    auto store = OpenStore("reset", path);
+    int exitCode = 0;
+    auto store = OpenStore("reset", path, SaveStore::Access::ReadWrite, exitCode);
     if (!store)
-        return 1;
+        return exitCode;
     const std::size_t count = store->Keys().size();
     if (!store->DeleteAll())
         return Fail("reset", "deleting the values of {} failed", path);
-    fmt::print(stderr, "gunarena save reset: deleted {} values from {}\n", count, path);
+    Output::Error("gunarena save reset: deleted {} values from {}\n", count, path);
     return 0;
 }
 
@@ -209,7 +290,8 @@ void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     dump->fallthrough();
     dump->callback([&run, &common] { run = [&common] { return Dump(StorePath(common)); }; });
 
-    CLI::App* get = save->add_subcommand("get", "Print the value under KEY (exits 1 when there is none)");
+    CLI::App* get = save->add_subcommand(
+        "get", "Print the value under KEY (exits 1 when there is none, 2 when it cannot be read)");
     get->fallthrough();
     get->add_option("KEY", args->key, "Save key, e.g. levelNo")->required();
     get->callback(

@@ -4,8 +4,10 @@
 //   sim --levels N      lets the bot play from the saved level until N levels are won (a defeat
 //                       replays the level, as the game does): one JSON line per level attempt, then a
 //                       summary line. Exit 0 when N levels were won, 3 when --max-seconds of simulated
-//                       time ran out first. The clock is the engine's deterministic one, so the same
-//                       seed prints the same lines, apart from the fields named "wall…".
+//                       time ran out first, 4 when saves failed (either run; the summary's
+//                       "save_failures" counts them), 2 when the save file is not this game's store. The
+//                       clock is the engine's deterministic one, so the same seed prints the same lines,
+//                       apart from the fields named "wall…".
 #include <fmt/format.h>
 
 #include <chrono>
@@ -17,8 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Arguments.h"
 #include "app/Commands.h"
 #include "app/GameHost.h"
+#include "app/Output.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
 #include "characters/enemies/Enemy_Base.h"
@@ -36,6 +40,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
+#include "platform/net/HttpService.h"
+#include "platform/storage/SaveStore.h"
 #include "player/Player.h"
 
 namespace App {
@@ -86,23 +92,42 @@ double Rounded(double seconds) {
     return std::round(seconds * 1000.0) / 1000.0;
 }
 
+// A run whose progress did not reach the disk must not pass for a good one, whatever else it did.
+constexpr int kSavesFailedExit = 4;
+
+int SaveFailures(Platform::Engine& engine) {
+    const Platform::SaveStore* store = engine.GetSaveStore();
+    return store != nullptr ? store->FailedWrites() : 0;
+}
+
+// Each line is flushed as it is printed: whoever follows a long run reads it as it happens.
 void PrintLine(const nlohmann::ordered_json& line) {
-    std::printf("%s\n", line.dump().c_str());
-    std::fflush(stdout);
+    Output::Print("{}\n", line.dump());
+    Output::Flush();
+}
+
+// The sim lets no frame pass while a server reply is on its way (each is bounded by the client's
+// deadline), so the reply lands at the same frame in every run and the same seed plays the same game.
+void Step(Platform::Engine& engine) {
+    if (auto* http = engine.FindSystem<Platform::HttpService>())
+        http->WaitForReplies();
+    engine.Step();
 }
 
 int RunFrames(const CommonOptions& common, int frames) {
     const auto start = std::chrono::steady_clock::now();
     GameHost host(common);
     if (!host.Boot())
-        return 1;
-    host.engine().RunFrames(frames);
+        return host.BootExitCode();
+    for (int frame = 0; frame < frames; ++frame)
+        Step(host.engine());
     nlohmann::ordered_json out;
     out["frames"] = frames;
     out["simulated_seconds"] = host.engine().time().time;
     out["wall_ms"] = Milliseconds(start);
+    out["save_failures"] = SaveFailures(host.engine());
     PrintLine(out);
-    return 0;
+    return out["save_failures"] > 0 ? kSavesFailedExit : 0;
 }
 
 // One level attempt, from its scene having loaded to its win or defeat.
@@ -125,7 +150,7 @@ public:
         const auto start = std::chrono::steady_clock::now();
         GameHost host(common);
         if (!host.Boot())
-            return 1;
+            return host.BootExitCode();
         Platform::Engine& engine = host.engine();
         if (!Listen())
             return 1;
@@ -144,6 +169,12 @@ public:
             }
             if (levelsWon >= args.levels && !pendingWin)
                 break;
+            if (Output::Failed()) {
+                // Nobody gets the lines of the levels still to play; the exit code says so.
+                Platform::Log::Error("sim: stopped after {} levels won: the output cannot be written",
+                                     levelsWon);
+                break;
+            }
             if (now >= budget) {
                 Platform::Log::Warning(
                     "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene "
@@ -172,7 +203,7 @@ public:
             }
             TakeFigures();
             bot.Think();
-            engine.Step();
+            Step(engine);
         }
         Unlisten();
 
@@ -188,8 +219,10 @@ public:
         summary["bot_skill"] = args.botSkill;
         summary["seed"] = common.seed;
         summary["taps"] = bot.Taps();
+        const int saveFailures = SaveFailures(engine);
+        summary["save_failures"] = saveFailures;
         PrintLine(summary);
-        return exitCode;
+        return saveFailures > 0 ? kSavesFailedExit : exitCode;
     }
 
 private:
@@ -323,21 +356,37 @@ private:
 void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     auto* sim = app.add_subcommand("sim", "run the game headless and print JSON lines");
     auto args = std::make_shared<SimArguments>();
-    sim->add_option("--frames", args->frames, "frames to run (1/60 s each) when no --levels is given")
-        ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
-    sim->add_option("--levels", args->levels,
-                    "let the bot play from the saved level until this many levels are won; one JSON line "
-                    "per level attempt and a summary")
-        ->check(CLI::PositiveNumber);
+    CLI::Option* frames =
+        sim->add_option("--frames", args->frames, "frames to run (1/60 s each) when no --levels is given")
+            ->capture_default_str()
+            ->check(Arguments::WholeNumberFrom(0, "NONNEGATIVE"));
+    CLI::Option* levels =
+        sim->add_option("--levels", args->levels,
+                        "let the bot play from the saved level until this many levels are won; one JSON line "
+                        "per level attempt and a summary")
+            ->check(Arguments::WholeNumberFrom(1, "POSITIVE"));
     sim->add_option("--bot-skill", args->botSkill, "weak|good|best: the bot's reaction time and dodging")
         ->capture_default_str()
         ->check(CLI::IsMember({"weak", "good", "best"}));
     sim->add_option("--max-seconds", args->maxSeconds,
                     "simulated seconds before a --levels run gives up (exit 3); default 600 per level")
-        ->check(CLI::PositiveNumber);
-    sim->callback([&run, &common, args] {
-        run = [&common, args]() -> int {
+        ->check(Arguments::AboveZero());
+    sim->callback([&run, &common, args, frames, levels] {
+        // Counted here, while the options still hold what this command line gave them.
+        const bool framesAndLevels = frames->count() > 0 && levels->count() > 0;
+        run = [&common, args, framesAndLevels]() -> int {
+            if (framesAndLevels) {
+                std::fprintf(stderr,
+                             "gunarena sim: --frames and --levels do not go together; a --levels run "
+                             "plays until the levels are won\n");
+                return 2;
+            }
+            if (!std::isfinite(args->maxSeconds)) {
+                std::fprintf(stderr,
+                             "gunarena sim: --max-seconds %f: give a finite number of seconds above 0\n",
+                             args->maxSeconds);
+                return 2;
+            }
             if (args->levels <= 0)
                 return RunFrames(common, args->frames);
             const auto skill = Bot::BotSkill::Parse(args->botSkill);

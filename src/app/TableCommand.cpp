@@ -2,7 +2,9 @@
 // what the levels generator would make of it. A malformed table exits 1 naming the row and cell;
 // warnings (rows that can never be used, levels without a row, boss levels without a boss) do not
 // change the exit code.
+#include "app/Arguments.h"
 #include "app/Commands.h"
+#include "app/Output.h"
 #include "generators/LevelsGenerateTableDatas.h"
 #include "platform/json/Json.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -77,7 +80,8 @@ std::string Ranges(std::vector<int> levels) {
     std::string out;
     for (std::size_t i = 0; i < levels.size();) {
         std::size_t j = i;
-        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1)
+        // In 64 bits: the table may hold levels at both ends of int.
+        while (j + 1 < levels.size() && static_cast<long long>(levels[j + 1]) - levels[j] == 1)
             ++j;
         if (!out.empty())
             out += ", ";
@@ -105,14 +109,22 @@ std::vector<std::string> Warnings(const std::vector<LevelGenerateData>& rows, in
             warnings.push_back(fmt::format("level {} has {} rows; only the first is used", level, count));
     }
     const int lastLevel = rowCount.empty() ? 0 : rowCount.rbegin()->first;
-    std::vector<int> missing;
-    for (int level = 1; level < lastLevel; ++level) {
-        if (rowCount.count(level) == 0)
-            missing.push_back(level);
+    // The gaps between the levels present, never level by level: a single row for level 2147483647
+    // leaves two thousand million levels without a row.
+    std::string missing;
+    long long nextLevel = 1;
+    for (const auto& [level, count] : rowCount) {
+        if (level > nextLevel) {
+            if (!missing.empty())
+                missing += ", ";
+            missing += level - 1 == nextLevel ? std::to_string(nextLevel)
+                                              : fmt::format("{}-{}", nextLevel, level - 1);
+        }
+        nextLevel = std::max(nextLevel, static_cast<long long>(level) + 1);
     }
     if (!missing.empty())
-        warnings.push_back(fmt::format("no row for levels {}; they replay one of the last {} rows",
-                                       Ranges(missing), kReplayedRows));
+        warnings.push_back(
+            fmt::format("no row for levels {}; they replay one of the last {} rows", missing, kReplayedRows));
     for (const LevelGenerateData& row : rows) {
         if (row.BossIndex > 0 && row.BossHealth <= 0)
             warnings.push_back(
@@ -122,9 +134,9 @@ std::vector<std::string> Warnings(const std::vector<LevelGenerateData>& rows, in
             warnings.push_back(
                 fmt::format("{} asks for another row's boss, but no row has a boss index above 0", row.Key));
     }
-    for (int level = bossesSchedule; level <= lastLevel; level += bossesSchedule) {
-        const auto found = firstRow.find(level);
-        if (found != firstRow.end() && found->second->BossIndex == 0)
+    // Over the rows, not the boss levels: stepping by the schedule would run past the top of int.
+    for (const auto& [level, row] : firstRow) {
+        if (level > 0 && level % bossesSchedule == 0 && row->BossIndex == 0)
             warnings.push_back(fmt::format(
                 "boss level {} (a multiple of {}) has boss index 0, so its boss has no health or coins",
                 level, bossesSchedule));
@@ -150,15 +162,21 @@ std::vector<std::string> Warnings(const std::vector<LevelGenerateData>& rows, in
 }
 
 int Check(const TableArguments& args) {
+    // A directory opens like a file here and reads as nothing, which would pass for a cut-off table.
+    std::error_code directoryError;
+    if (std::filesystem::is_directory(args.file, directoryError)) {
+        Output::Error("gunarena table check: cannot read {} (a directory)\n", args.file);
+        return 1;
+    }
     const auto text = ReadFile(args.file);
     if (!text) {
-        fmt::print(stderr, "gunarena table check: cannot read {}\n", args.file);
+        Output::Error("gunarena table check: cannot read {}\n", args.file);
         return 1;
     }
     LevelsGenerateTableDatas table;
     std::string error;
     if (!table.ParseJsonTableDatasToLevelsGenerateTableDatas(*text, error)) {
-        fmt::print(stderr, "gunarena table check: {} is malformed: {}\n", args.file, error);
+        Output::Error("gunarena table check: {} is malformed: {}\n", args.file, error);
         return 1;
     }
     const std::vector<LevelGenerateData>& rows = table.LevelsGenerateDatas();
@@ -166,9 +184,16 @@ int Check(const TableArguments& args) {
     const std::vector<std::string> warnings = Warnings(rows, bossesSchedule);
 
     if (args.json) {
-        fmt::print("{}\n", Platform::Json::Write(table.ToJson()));
+        // The same text as table.ToJson(), written a row at a time: a tree of a whole 1 MiB table
+        // takes over 100 MB.
+        Output::Print(
+            "{{\"Version\":{},\"LevelsGenerateDatas\":[",
+            Platform::Json::Write(nlohmann::ordered_json(Platform::Json::FromFloat(table.Version()))));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            Output::Print("{}{}", i == 0 ? "" : ",", Platform::Json::Write(rows[i].ToJson()));
+        Output::Print("]}}\n");
         for (const std::string& warning : warnings)
-            fmt::print(stderr, "warning: {}\n", warning);
+            Output::Error("warning: {}\n", warning);
         return 0;
     }
     std::vector<int> levels;
@@ -184,20 +209,20 @@ int Check(const TableArguments& args) {
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     std::sort(bossLevels.begin(), bossLevels.end());
-    fmt::print("version: {}\n", table.Version());
-    fmt::print("rows: {}\n", rows.size());
-    fmt::print("levels: {}\n", Ranges(levels));
-    fmt::print("boss rows: {} (levels {})\n", bossLevels.size(), Ranges(bossLevels));
+    Output::Print("version: {}\n", table.Version());
+    Output::Print("rows: {}\n", rows.size());
+    Output::Print("levels: {}\n", Ranges(levels));
+    Output::Print("boss rows: {} (levels {})\n", bossLevels.size(), Ranges(bossLevels));
     if (!anyBossLevels.empty()) {
         std::sort(anyBossLevels.begin(), anyBossLevels.end());
-        fmt::print("rows taking another row's boss: {} (levels {})\n", anyBossLevels.size(),
-                   Ranges(anyBossLevels));
+        Output::Print("rows taking another row's boss: {} (levels {})\n", anyBossLevels.size(),
+                      Ranges(anyBossLevels));
     }
     if (rows.empty())
-        fmt::print("note: a table without rows never replaces the table in use\n");
+        Output::Print("note: a table without rows never replaces the table in use\n");
     for (const std::string& warning : warnings)
-        fmt::print("warning: {}\n", warning);
-    fmt::print("warnings: {}\n", warnings.size());
+        Output::Print("warning: {}\n", warning);
+    Output::Print("warnings: {}\n", warnings.size());
     return 0;
 }
 
@@ -223,8 +248,9 @@ void AddTableCommand(CLI::App& app, CommonOptions& /*common*/, CommandRun& run) 
         ->add_option("--bosses-schedule", args->bossesSchedule,
                      "Every level that is a multiple of this is a boss level (default: the session "
                      "controller's value in the shipped content)")
-        ->check(CLI::PositiveNumber);
+        ->check(Arguments::WholeNumberFrom(1, "POSITIVE"));
     check->callback([&run, args] { run = [args] { return Check(*args); }; });
+    AddTableServeCommand(*table, run);
 }
 
 }  // namespace App

@@ -1,8 +1,37 @@
 // gunarena: the game and its tools in one command.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "app/Commands.h"
+#include "app/Output.h"
 #include "platform/log/Log.h"
+#include "platform/services/DeploymentSettings.h"
+
+namespace {
+
+// Decimal digits only: CLI11 would wrap -1 and clamp numbers past 2^64-1 to the same seed.
+bool ParseSeed(const std::string& text, std::uint64_t& seed) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// True when --save was given an empty path, to the app or to a subcommand that declares it too.
+bool EmptySavePathGiven(const CLI::App& app, const App::CommonOptions& common) {
+    if (!common.savePath.empty())
+        return false;
+    if (const CLI::Option* save = app.get_option_no_throw("--save"); save != nullptr && save->count() > 0)
+        return true;
+    for (const CLI::App* sub : app.get_subcommands()) {
+        if (EmptySavePathGiven(*sub, common))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Gun Arena: a 3D arena shooter, and its tools"};
@@ -12,7 +41,10 @@ int main(int argc, char** argv) {
     app.add_option("--save", common.savePath, "save store file (default $XDG_DATA_HOME/gunarena/save.db)");
     app.add_option("--config", common.configPath,
                    "deployment settings file (server URL, ad unit ids, links)");
-    app.add_option("--seed", common.seed, "random seed; the same seed plays the same game")
+    std::string seedText = std::to_string(common.seed);
+    app.add_option("--seed", seedText,
+                   "random seed, 0 to 18446744073709551615; the same seed plays the same game")
+        ->type_name("UINT")
         ->capture_default_str();
     app.add_option("--log-level", common.logLevel, "trace|debug|info|warning|error|off")
         ->capture_default_str();
@@ -27,7 +59,17 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version print to stdout, which may fail like any output.
+        return App::Output::Finish(app.exit(e));
+    }
+    if (EmptySavePathGiven(app, common)) {
+        std::fprintf(stderr, "--save: the path is empty; leave --save out to use the default save store\n");
+        return 2;
+    }
+    if (!ParseSeed(seedText, common.seed)) {
+        std::fprintf(stderr, "--seed %s: a seed is a whole number from 0 to 18446744073709551615\n",
+                     seedText.c_str());
+        return 2;
     }
     Platform::Log::Level level;
     if (!Platform::Log::ParseLevel(common.logLevel, level)) {
@@ -37,10 +79,16 @@ int main(int argc, char** argv) {
     }
     Platform::Log::SetLevel(level);
     if (!common.configPath.empty()) {
-        // Nothing reads deployment settings yet; a file silently ignored would look applied.
-        std::fprintf(stderr, "--config %s: not supported yet (this build has no deployment settings)\n",
-                     common.configPath.c_str());
-        return 2;
+        // Messages name the file and the line or the member, never its text: it holds a secret.
+        auto read = Platform::DeploymentSettings::Read(common.configPath);
+        for (const std::string& warning : read.warnings)
+            Platform::Log::Warning("--config {}", warning);
+        if (!read.settings) {
+            std::fprintf(stderr, "--config %s\n", read.error.c_str());
+            return 2;
+        }
+        common.deployment = std::move(*read.settings);
+        Platform::Log::Info("--config {}: {}", common.configPath, common.deployment.Summary());
     }
-    return run ? run() : 0;
+    return App::Output::Finish(run ? run() : 0);
 }

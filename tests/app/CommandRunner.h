@@ -21,15 +21,26 @@ class CommandRunner {
 public:
     /// `gunarena ARGUMENTS --save <scratch save>`; the arguments are passed to the shell as they are.
     Outcome Run(const std::string& arguments) const {
+        return RunAsIs(arguments + " --save '" + save.string() + "'");
+    }
+
+    /// `gunarena COMMAND_LINE` with no --save added (the default store would be the one under the
+    /// scratch directory). `redirections` come after the captures and win over them, e.g.
+    /// ">/dev/full" or "2>&-"; a stream sent elsewhere reads back empty. A crash reads as -1, or as
+    /// 128 + its signal when the shell outlives it.
+    Outcome RunAsIs(const std::string& commandLine, const std::string& redirections = "") const {
         const auto out = scratch.path / "stdout";
         const auto err = scratch.path / "stderr";
         const std::string command = "XDG_DATA_HOME='" + scratch.path.string() + "' '" GUNARENA_BINARY "' " +
-                                    arguments + " --save '" + save.string() + "' >'" + out.string() +
-                                    "' 2>'" + err.string() + "' </dev/null";
+                                    commandLine + " >'" + out.string() + "' 2>'" + err.string() +
+                                    "' </dev/null " + redirections;
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, StorageTest::ReadFile(out),
                 StorageTest::ReadFile(err)};
     }
+
+    /// Where the default save store would be for a command run here.
+    std::filesystem::path DefaultSave() const { return scratch.path / "gunarena" / "save.db"; }
 
     /// Writes `text` to a file of the scratch directory and returns its path.
     std::string WriteFile(const std::string& name, const std::string& text) const {

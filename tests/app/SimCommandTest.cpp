@@ -53,10 +53,10 @@ TEST_F(SimCommandTest, AFreshSimulationLeavesExactlyTheFreshInstallKeys) {
     EXPECT_EQ(nlohmann::ordered_json::parse(dump.out), expected) << dump.out;
 }
 
-TEST_F(SimCommandTest, ASettingsFileIsRefusedRatherThanSilentlyIgnored) {
-    const auto sim = Run("sim --frames 1 --config settings.json");
+TEST_F(SimCommandTest, ASettingsFileThatCannotBeReadIsRefusedRatherThanSilentlyIgnored) {
+    const auto sim = Run("sim --frames 1 --config '" + (scratch.path / "settings.json").string() + "'");
     EXPECT_EQ(sim.exitCode, 2);
-    EXPECT_NE(sim.err.find("not supported yet"), std::string::npos) << sim.err;
+    EXPECT_NE(sim.err.find("settings.json: cannot be read"), std::string::npos) << sim.err;
     EXPECT_EQ(sim.out, "") << "nothing ran";
 }
 

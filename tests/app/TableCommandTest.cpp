@@ -132,6 +132,61 @@ TEST(TableCommandTest, AMalformedOrMissingTableExitsOneNamingWhatIsWrong) {
     }
 }
 
+TEST(TableCommandTest, LevelsAtBothEndsOfIntAreCheckedWithTheirGapsAsRanges) {
+    // Rows for the lowest and highest levels an int holds; the boss schedule of 5 divides 2147483645.
+    CommandRunner runner;
+    const std::string file = runner.WriteFile("edges.json", R"({"values": [["version", "1"],
+        ["1", "60", "1", "2", "1", "1", "5", "0"],
+        ["2147483647", "60", "1", "2", "1", "1", "5", "0"],
+        ["2147483646", "60", "1", "2", "1", "1", "5", "0"],
+        ["2147483645", "60", "1", "2", "1", "1", "5", "0"],
+        ["-2147483648", "60", "1", "2", "1", "1", "5", "0"]]})");
+    const auto check = runner.Run("table check --bosses-schedule 5 '" + file + "'");
+    ASSERT_EQ(check.exitCode, 0) << check.err;
+    const std::vector<std::string> expected = {
+        "levels: -2147483648, 1, 2147483645-2147483647\n",
+        "warning: a row is for level -2147483648; levels start at 1, so it is never used\n",
+        "warning: no row for levels 2-2147483644; they replay one of the last 10 rows\n",
+        "warning: boss level 2147483645 (a multiple of 5) has boss index 0",
+        "warnings: 3\n",
+    };
+    for (const std::string& line : expected)
+        EXPECT_NE(check.out.find(line), std::string::npos) << line << "\nin:\n" << check.out;
+}
+
+TEST(TableCommandTest, ReaderMessagesSayWhatWasFoundAndWhere) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string named;
+    };
+    const std::string header = R"({"values": [["version", "1"], )";
+    const Case cases[] = {
+        {"a NUL byte after the table",
+         header + R"(["1", "60", "1", "2", "1", "1", "5", "0"]]})" + std::string(1, '\0') + "garbage",
+         "not JSON: a NUL byte at offset"},
+        {"a number beyond a double", header + R"(["1", "60", 1e99999, "2", "1", "1", "5", "0"]]})",
+         "row 1, cell 2: the number 1e99999 is too large to read"},
+        {"a number where a row belongs", header + "42]}",
+         "row 1 must be an array of cells, found the number 42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandRunner runner;
+        const auto check = runner.Run("table check '" + runner.WriteFile("bad.json", c.text) + "'");
+        EXPECT_EQ(check.exitCode, 1) << check.out;
+        EXPECT_NE(check.err.find(c.named), std::string::npos) << check.err;
+        EXPECT_EQ(check.out, "");
+    }
+    CommandRunner runner;
+    const auto directory = runner.Run("table check '" + runner.scratch.path.string() + "'");
+    EXPECT_EQ(directory.exitCode, 1) << directory.out;
+    EXPECT_NE(directory.err.find("cannot read " + runner.scratch.path.string() + " (a directory)"),
+              std::string::npos)
+        << directory.err;
+    EXPECT_EQ(directory.out, "");
+}
+
 TEST(TableCommandTest, ATableWithoutRowsIsAcceptedButSaidNeverToBeUsed) {
     CommandRunner runner;
     const auto check =

@@ -2,6 +2,7 @@
 #include "StorageTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,13 @@
 namespace {
 
 using StorageTest::ReadFile;
+
+void Sql(const std::filesystem::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
 
 struct Outcome {
     int exitCode = -1;
@@ -119,6 +127,36 @@ TEST_F(SaveCommandTest, BadInputIsExplainedAndChangesNothing) {
     EXPECT_EQ(Save("dump").out, before);
 }
 
+TEST_F(SaveCommandTest, ADateTimeTheClockCannotHoldIsToldByTheRangeNotAsMalformed) {
+    const std::string range = "1677-09-21T00:12:45Z to 2262-04-11T23:47:15.999999999Z";
+    struct Case {
+        const char* text;
+        bool held;
+    };
+    // The ends of the range as the message names them, and a moment past each.
+    const Case cases[] = {
+        {"1677-09-21T00:12:45Z", true},       {"2262-04-11T23:47:15.999999999Z", true},
+        {"1677-09-21T00:12:44.999Z", false},  {"2262-04-11T23:47:16Z", false},
+        {"2262-04-12T01:47:16+02:00", false}, {"9999-12-31T23:59:59Z", false},
+        {"0000-01-01T00:00:00Z", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto set = Save(std::string("set LastRewardedTime datetime ") + c.text);
+        if (c.held) {
+            EXPECT_EQ(set.exitCode, 0) << set.err;
+            EXPECT_EQ(Save("get LastRewardedTime").out, std::string(c.text) + "\n");
+        } else {
+            EXPECT_EQ(set.exitCode, 1);
+            EXPECT_NE(set.err.find(range), std::string::npos) << set.err;
+            EXPECT_EQ(set.err.find("not an ISO 8601"), std::string::npos) << set.err;
+        }
+    }
+    // A date that does not exist is still malformed, whichever year it names.
+    const auto feb29 = Save("set LastRewardedTime datetime 2301-02-29T00:00:00Z");
+    EXPECT_NE(feb29.err.find("not an ISO 8601"), std::string::npos) << feb29.err;
+}
+
 TEST_F(SaveCommandTest, DeleteAndResetRemoveValues) {
     Save("set levelNo int 4");
     Save("set coinsAvailable int 250");
@@ -138,6 +176,68 @@ TEST_F(SaveCommandTest, EveryActionExplainsItselfWithHelp) {
     }
     EXPECT_NE(Save("--help").out.find("reset"), std::string::npos);
     EXPECT_NE(Save("set --help").out.find("datetime"), std::string::npos);
+}
+
+TEST_F(SaveCommandTest, AFileThatIsNotAReadableStoreOfOursIsReportedAndLeftExactlyAsItIs) {
+    struct File {
+        const char* name;
+        void (*make)(const std::filesystem::path& path);
+        const char* explanation;  // part of the message on stderr
+    };
+    const File files[] = {
+        {"damaged", [](const std::filesystem::path& path) { StorageTest::WriteFile(path, "not a database"); },
+         "is damaged"},
+        {"another program's",
+         [](const std::filesystem::path& path) {
+             Sql(path, "CREATE TABLE contacts (id INTEGER, name TEXT)");
+         },
+         "not this game's save store"},
+    };
+    for (const auto& file : files) {
+        std::filesystem::remove(path);
+        file.make(path);
+        const std::string before = ReadFile(path);
+        // The game and set, delete and reset may keep a damaged file aside; the readers never do.
+        std::vector<const char*> commands = {"dump", "get levelNo"};
+        if (std::string(file.name) != "damaged")
+            commands.insert(commands.end(), {"set levelNo int 4", "delete levelNo", "reset --yes"});
+        for (const char* command : commands) {
+            SCOPED_TRACE(std::string(file.name) + ": " + command);
+            const auto outcome = Save(command);
+            EXPECT_EQ(outcome.exitCode, 2);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_NE(outcome.err.find(file.explanation), std::string::npos) << outcome.err;
+            EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
+            auto names = StorageTest::FileNames(scratch.path);
+            std::erase_if(names,
+                          [](const std::string& name) { return name == "stdout" || name == "stderr"; });
+            EXPECT_EQ(names, std::vector<std::string>{"save.db"});
+        }
+    }
+}
+
+TEST_F(SaveCommandTest, AValueThatDoesNotReadIsShownAsSuchAndKeptAsideWhenSet) {
+    Save("set levelNo int 4");
+    Save("set coinsAvailable int 250");
+    Sql(path, "UPDATE save SET value = 40 WHERE key = 'levelNo'");  // its checksum no longer matches
+
+    const auto dumped = Save("dump");
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.err;
+    auto parsed = nlohmann::ordered_json::parse(dumped.out);
+    EXPECT_EQ(parsed["coinsAvailable"], nlohmann::ordered_json::parse(R"({"type": "int", "value": 250})"));
+    EXPECT_EQ(parsed["levelNo"]["type"], "int");
+    EXPECT_FALSE(parsed["levelNo"].contains("value")) << parsed;
+    EXPECT_NE(parsed["levelNo"].value("unreadable", "").find("checksum"), std::string::npos) << parsed;
+
+    const auto got = Save("get levelNo");
+    EXPECT_EQ(got.exitCode, 2);
+    EXPECT_EQ(got.out, "");
+    EXPECT_NE(got.err.find("cannot be read"), std::string::npos) << got.err;
+
+    EXPECT_EQ(Save("set levelNo int 5").exitCode, 0);
+    EXPECT_EQ(Save("get levelNo").out, "5\n");
+    parsed = nlohmann::ordered_json::parse(Save("dump").out);
+    EXPECT_TRUE(parsed.contains("levelNo.unreadable")) << parsed;
 }
 
 }  // namespace
