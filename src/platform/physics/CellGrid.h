@@ -1,6 +1,6 @@
 #pragma once
 // A spatial hash over the ground plane (x, z) of the colliders the physics layer tests itself: trigger
-// overlaps, the character mover's obstacles and the queries. PhysicsWorld keeps one per layer, so a
+// overlaps, the character mover's obstacles and the queries. BroadPhase keeps one per layer, so a
 // search only meets colliders on layers it cares about. Each collider is listed in every cell its
 // bounds cover. Heights are not hashed: the game's worlds are flat arenas.
 //

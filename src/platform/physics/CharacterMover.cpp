@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/ControllerColliderHit.h"
+#include "platform/physics/DeliverToComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -280,8 +281,9 @@ float Flat(const glm::vec3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-bool Receives(const Component& c) {
-    return c.IsActiveAndEnabled() && !c.IsBeingDestroyed();
+// A collider a hit may still be reported for.
+bool InPlay(const Collider* c) {
+    return c != nullptr && c->IsInWorld() && !c->IsBeingDestroyed();
 }
 
 }  // namespace
@@ -412,30 +414,24 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
     const CollisionFlags flags = collisionFlags;
     const std::uint64_t serial = ++moveSerial;
     const Ref<CharacterMover> self(this);
-    bool handled = false;  // a handler ran: what it may have destroyed must be looked up again
+    // A nested Move of this mover from a handler ends this one's reports (it has its own), as does
+    // losing the mover; each is asked before anything of this mover is read again.
+    const auto moverInPlay = [&] {
+        return self.Get() != nullptr && moveSerial == serial && IsInWorld() && !IsBeingDestroyed();
+    };
     for (std::size_t i = 0; i < reports.size(); ++i) {
-        for (std::size_t c = 0;; ++c) {
-            if (handled) {
-                if (self.Get() == nullptr || moveSerial != serial)
-                    return flags;
-                handled = false;
-            }
-            GameObject& go = gameObject();
-            if (c >= go.Components().size())
-                break;
-            Collider* other = touched[i].Get();
-            if (other == nullptr || !other->IsInWorld() || other->IsBeingDestroyed())
-                break;
-            Component& receiver = *go.Components()[c];
-            if (!Receives(receiver))
-                continue;
+        if (!InPlay(touched[i].Get()))
+            continue;
+        const auto deliverable = [&] { return moverInPlay() && InPlay(touched[i].Get()); };
+        const bool heard = DeliverToComponents(gameObject(), deliverable, [&](Component& receiver) {
             ControllerColliderHit hit = reports[i];
-            hit.rigidbody = other->AttachedRigidbody();
+            hit.rigidbody = touched[i].Get()->AttachedRigidbody();
             hit.moveDirection = moveDirection;
             hit.moveLength = moveLength;
             receiver.OnControllerColliderHit(hit);
-            handled = true;
-        }
+        });
+        if (!heard && !moverInPlay())
+            return flags;
     }
     return flags;
 }

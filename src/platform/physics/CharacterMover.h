@@ -2,7 +2,9 @@
 // The character mover: an upright capsule that game code moves by a displacement each frame. It is
 // kinematic (nothing pushes it; it pushes dynamic bodies), slides along what blocks it, climbs steps up
 // to `stepOffset` high, and reports every collider it ran into during the move, both as a list and as
-// OnControllerColliderHit on its object's components (called from inside Move, once per collider).
+// OnControllerColliderHit on its object's components (called from inside Move, once per collider). A
+// handler that disables or destroys the collider it was told of ends the calls about that collider; one
+// that disables, destroys or moves the mover again ends all the move's calls (DeliverToComponents).
 //
 // The capsule stays upright and unscaled whatever the object's rotation and scale: `center` is an
 // offset from the object's position in world axes. It keeps `skinWidth` of air between itself and what

@@ -8,10 +8,12 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BroadPhase.h"
 #include "platform/physics/CellGrid.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/DeliverToComponents.h"
 #include "platform/physics/RigidBodySimulation.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -19,17 +21,11 @@ namespace Platform {
 namespace {
 
 using Motion = RigidBodySimulation::Motion;
+using Bounds = BroadPhase::Bounds;
+using Kind = BroadPhase::Kind;
 
 // A cell about the size of a character: a bullet or a capsule covers one to four cells.
 constexpr float kCellSize = 1.0f;
-// Colliders covering more cells than this (floors, long walls) are kept in a short list that every
-// search of their layer looks at, instead of being copied into hundreds of cells.
-constexpr long long kLargeCells = 64;
-// A layer with this few colliders is searched by its list: cheaper than hashing cells (the hero's).
-constexpr std::size_t kListedLayer = 16;
-// A layer's cells are kept up to date only while something searches them; after this many steps
-// without a search they are dropped (bullets that nothing looks for by place cost nothing to move).
-constexpr long long kGridIdleSteps = 120;
 
 enum class Phase : unsigned char { Enter, Stay, Exit };
 
@@ -39,26 +35,10 @@ struct Hot {
     Transform* transform = nullptr;  // nullptr: free slot
     GameObject* owner = nullptr;
     std::uint64_t syncedVersion = 0;  // transform version the shape was computed from
-    CellGrid::Range cells;            // cells its bounds cover (empty for large ones)
     std::uint32_t seq = 0;            // registration order: pair keys and the order of notifications
     int layer = 0;
     bool trigger = false;
-    bool large = false;
     bool listed = false;  // a trigger in the world: the trigger pass goes through it
-};
-
-struct Bounds {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-};
-
-// What a search reads of every collider it is offered, by slot: the bounds, whether this search met it
-// already and whose it is. One record per candidate, two to a cache line, because a crowded search
-// offers many candidates that it then turns down, and each separate array would be one more miss.
-struct alignas(32) Probe {
-    Bounds box;
-    std::uint32_t stamp = 0;    // the last search that met the slot
-    std::uint32_t ownerId = 0;  // the owner's handle slot: unique among live objects
 };
 
 // The rest of a collider's state in the world. Its slot is stable while it is in the world;
@@ -86,8 +66,6 @@ struct Body {
     Motion motion = Motion::Static;
     bool mover = false;
     bool inSimulation = false;   // solid: Bullet has it
-    int layerIndex = -1;         // in its layer's list of colliders
-    int largeIndex = -1;         // in its layer's list of large colliders, when large
     std::uint64_t simStamp = 0;  // shapeStamp last given to the simulation
 };
 
@@ -117,10 +95,6 @@ bool BoxesTouch(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& b
 }
 bool BoxesTouch(const Bounds& a, const Bounds& b) {
     return BoxesTouch(a.min, a.max, b.min, b.max);
-}
-
-bool Receives(const Component& c) {
-    return c.IsActiveAndEnabled() && !c.IsBeingDestroyed();
 }
 
 bool RigidbodyActive(const Rigidbody& rb) {
@@ -160,25 +134,12 @@ int ValidLayer(const GameObject& go) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    // The solid or the trigger colliders of one layer: all of them, the large ones, and (while
-    // searched) the small ones by cell. Movers search solids only, so bullets cost them nothing.
-    struct Layer {
-        std::vector<int> slots;
-        std::vector<int> large;
-        CellGrid grid{kCellSize};
-        bool gridLive = false;
-        long long lastSearch = 0;
-    };
-    enum Kind { Solid = 0, Trigger = 1 };
-
     RigidBodySimulation simulation;
+    BroadPhase broad{kCellSize};
     std::vector<Hot> hot;  // by slot
-    std::vector<Probe> probes;
     std::vector<Body> bodies;
     std::vector<int> freeSlots;
-    std::size_t triggerCount = 0;          // listed triggers
-    std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number
-    std::uint32_t usedLayers[2] = {0, 0};  // layers with at least one collider of the kind
+    std::size_t triggerCount = 0;  // listed triggers
     // Dynamic bodies moved here, not by Bullet (no solid collider), in the order they came; one that
     // leaves is nulled in place and the list is closed up once a quarter are gaps, so that bullets
     // coming and going by the hundred cost the same per bullet however many fly.
@@ -213,10 +174,6 @@ struct PhysicsWorld::Impl {
     }
     std::size_t liveCount = 0;
     std::uint32_t lastSeq = 0;
-    std::uint32_t scan = 0;
-    long long step = 0;
-    glm::vec3 reachMin{0.0f};  // covers every collider ever placed: where rays can stop looking
-    glm::vec3 reachMax{0.0f};
     bool filtersDirty = false;
     std::uint64_t layerChangesSeen = 0;  // GameObject::LayerChanges() at the last sync
 
@@ -227,20 +184,20 @@ struct PhysicsWorld::Impl {
     std::vector<ContactEvent> contactEvents;
     std::vector<RigidBodySimulation::Contact> contacts;
     std::vector<RigidBodySimulation::Pose> poses;
+    std::vector<int> gatherScratch;  // GatherObstacles' candidates
 
     Body& At(int slot) { return bodies[static_cast<std::size_t>(slot)]; }
     const Body& At(int slot) const { return bodies[static_cast<std::size_t>(slot)]; }
     Hot& HotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
     const Hot& HotOf(int slot) const { return hot[static_cast<std::size_t>(slot)]; }
-    Bounds& BoundsOf(int slot) { return probes[static_cast<std::size_t>(slot)].box; }
-    const Probe& ProbeOf(int slot) const { return probes[static_cast<std::size_t>(slot)]; }
+    static Kind KindOf(const Hot& h) { return h.trigger ? Kind::Trigger : Kind::Solid; }
 
-    // Computes the shape from the collider and remembers the pose it came from.
-    void ComputeShape(int slot) {
+    // Computes the shape from the collider and remembers the pose it came from; returns its bounds.
+    Bounds ComputeShape(int slot) {
         Body& b = At(slot);
         const Transform& t = *HotOf(slot).transform;
         b.shape = b.collider->ComputeWorldShape();
-        Bounds& box = BoundsOf(slot);
+        Bounds box;
         b.shape.Bounds(box.min, box.max);
         b.rootPose = t.Parent() == nullptr;
         b.posePosition = t.LocalPosition();
@@ -250,56 +207,32 @@ struct PhysicsWorld::Impl {
         b.belowCenter = b.shape.center - box.min;
         b.aboveCenter = box.max - b.shape.center;
         ++b.shapeStamp;
+        return box;
     }
 
-    // The shape after its transform changed; false when it only moved (same size and turn).
-    bool Reshape(int slot) {
+    // The shape and its bounds (`box`) after its transform changed; false when it only moved (same
+    // size and turn).
+    bool Reshape(int slot, Bounds& box) {
         Body& b = At(slot);
         const Transform& t = *HotOf(slot).transform;
         if (b.rootPose && t.Parent() == nullptr && t.LocalRotation() == b.poseRotation &&
             t.LocalScale() == b.poseScale) {
             b.posePosition = t.LocalPosition();
             b.shape.center = b.posePosition + b.centerOffset;
-            Bounds& box = BoundsOf(slot);
             box.min = b.shape.center - b.belowCenter;
             box.max = b.shape.center + b.aboveCenter;
             ++b.shapeStamp;
             return false;
         }
         const WorldShape before = b.shape;
-        ComputeShape(slot);
+        box = ComputeShape(slot);
         return !before.SameDimensions(b.shape);
     }
 
-    Layer& LayerOf(int kind, int layer) {
-        auto& l = layers[kind][layer];
-        if (!l)
-            l = std::make_unique<Layer>();
-        return *l;
-    }
-    Layer& LayerOf(const Hot& h) { return LayerOf(h.trigger ? Trigger : Solid, h.layer); }
-    // The cells of a box (every grid has the same cells).
-    CellGrid::Range CellsOf(const glm::vec3& min, const glm::vec3& max) {
-        return LayerOf(Solid, 0).grid.RangeOf(min, max);
-    }
-
-    std::vector<int> gatherScratch;  // GatherObstacles' candidates
-
-    std::uint32_t NextScan() {
-        if (++scan == 0) {
-            for (Probe& p : probes)
-                p.stamp = 0;
-            scan = 1;
-        }
-        return scan;
-    }
-    // True the first time a slot is met in the current search.
-    bool FirstMeeting(int slot) {
-        auto& s = probes[static_cast<std::size_t>(slot)].stamp;
-        if (s == scan)
-            return false;
-        s = scan;
-        return true;
+    // Lists the collider in the broad phase under its current kind and layer.
+    void Place(int slot, const Bounds& box) {
+        const Hot& h = HotOf(slot);
+        broad.Insert(slot, KindOf(h), h.layer, h.owner->HandleSlot(), box);
     }
 
     Collider* Live(int slot, std::uint32_t generation) const {
@@ -313,6 +246,27 @@ struct PhysicsWorld::Impl {
         Collider* c = Live(slot, generation);
         return c != nullptr && !c->IsBeingDestroyed() ? c : nullptr;
     }
+    bool Deliverable(const PairRef& p) const {
+        return Deliverable(p.slotA, p.genA) != nullptr && Deliverable(p.slotB, p.genB) != nullptr;
+    }
+
+    // Calls hear(self, other) for each side of a pair in turn, the lower-registered first, while both
+    // are deliverable, skipping a side whose object has no component that listens (`hook`): most pairs
+    // have one side that nothing hears (an enemy's body against an attack volume). `hear` returns false
+    // when the notification stopped part way (DeliverToComponents), and the other side is not told.
+    template <typename Hear>
+    void DeliverToPair(const PairRef& p, unsigned hook, Hear&& hear) const {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? Deliverable(p.slotA, p.genA) : Deliverable(p.slotB, p.genB);
+            Collider* other = side == 0 ? Deliverable(p.slotB, p.genB) : Deliverable(p.slotA, p.genA);
+            if (self == nullptr || other == nullptr)
+                return;
+            if ((self->gameObject().ComponentHooks() & hook) == 0)
+                continue;
+            if (!hear(*self, *other))
+                return;
+        }
+    }
 
     PairRef MakePair(int a, int b) const {
         const std::uint32_t sa = HotOf(a).seq;
@@ -320,151 +274,6 @@ struct PhysicsWorld::Impl {
         if (sa > sb)
             return MakePair(b, a);
         return {(static_cast<std::uint64_t>(sa) << 32) | sb, a, b, At(a).generation, At(b).generation};
-    }
-
-    void Grow(const Bounds& b) {
-        // Non-finite bounds would poison the reach; such a collider is listed as large anyway.
-        if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z))
-            return;
-        if (liveCount == 1) {
-            reachMin = b.min;
-            reachMax = b.max;
-        }
-        reachMin = glm::min(reachMin, b.min);
-        reachMax = glm::max(reachMax, b.max);
-    }
-
-    void Place(int slot) {
-        Body& b = At(slot);
-        Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h);
-        b.layerIndex = static_cast<int>(l.slots.size());
-        l.slots.push_back(slot);
-        usedLayers[h.trigger ? Trigger : Solid] |= PhysicsWorld::LayerBit(h.layer);
-        const Bounds& box = BoundsOf(slot);
-        const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
-        const long long count = range.Count();
-        h.large = count == 0 || count > kLargeCells;
-        if (h.large) {
-            b.largeIndex = static_cast<int>(l.large.size());
-            l.large.push_back(slot);
-            h.cells = {};
-        } else {
-            b.largeIndex = -1;
-            h.cells = range;
-            if (l.gridLive)
-                l.grid.Insert(range, {slot});
-        }
-    }
-
-    // Swap-removes a slot from a list whose members remember their index in `field`.
-    void Unlist(std::vector<int>& list, int index, int Body::*field) {
-        const int last = list.back();
-        list[static_cast<std::size_t>(index)] = last;
-        At(last).*field = index;
-        list.pop_back();
-    }
-
-    void Unplace(int slot) {
-        Body& b = At(slot);
-        Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h);
-        if (h.large)
-            Unlist(l.large, b.largeIndex, &Body::largeIndex);
-        else if (l.gridLive)
-            l.grid.Remove(h.cells, slot);
-        Unlist(l.slots, b.layerIndex, &Body::layerIndex);
-        if (l.slots.empty())
-            usedLayers[h.trigger ? Trigger : Solid] &= ~PhysicsWorld::LayerBit(h.layer);
-        b.largeIndex = -1;
-        b.layerIndex = -1;
-        h.cells = {};
-        h.large = false;
-    }
-
-    // The shape moved: relist it if it now covers other cells.
-    void Replace(int slot) {
-        Hot& h = HotOf(slot);
-        Layer& l = LayerOf(h);
-        const Bounds& box = BoundsOf(slot);
-        const CellGrid::Range range = l.grid.RangeOf(box.min, box.max);
-        const long long count = range.Count();
-        const bool large = count == 0 || count > kLargeCells;
-        if (!h.large && !large) {
-            if (range == h.cells)
-                return;
-            if (l.gridLive) {
-                l.grid.Remove(h.cells, slot);
-                l.grid.Insert(range, {slot});
-            }
-            h.cells = range;
-            return;
-        }
-        if (h.large && large)
-            return;
-        Unplace(slot);
-        Place(slot);
-    }
-
-    // Whether a search of `range` on the layer reads its whole list (a short layer, a large searcher,
-    // or more cells than colliders) rather than its cells.
-    bool SearchesList(const Layer& l, const CellGrid::Range& range, bool searcherLarge) const {
-        const long long cells = range.Count();
-        return searcherLarge || l.slots.size() <= kListedLayer || cells == 0 ||
-               cells > static_cast<long long>(l.slots.size());
-    }
-    // The layer's cells, filled on the first search after they were dropped.
-    CellGrid& GridOf(Layer& l) {
-        l.lastSearch = step;
-        if (!l.gridLive) {
-            for (int slot : l.slots) {
-                const Hot& h = HotOf(slot);
-                if (!h.large)
-                    l.grid.Insert(h.cells, {slot});
-            }
-            l.gridLive = true;
-        }
-        return l.grid;
-    }
-
-    // Calls f(slot) for the colliders on `layer` whose cells meet `range`, or for all of them when
-    // that is cheaper (SearchesList). Within one search (NextScan) each collider is offered once. A
-    // search that asks a layer more than once (a cast walking the cells) says so with `again`;
-    // otherwise a collider listed whole, which is in no cell, cannot come twice and needs no mark.
-    template <typename F>
-    void Search(int kind, int layer, const CellGrid::Range& range, bool searcherLarge, F&& f,
-                bool again = false) {
-        Layer& l = *layers[kind][layer];
-        auto listed = [&](const std::vector<int>& list) {
-            if (again) {
-                for (int slot : list)
-                    if (FirstMeeting(slot))
-                        f(slot);
-            } else {
-                for (int slot : list)
-                    f(slot);
-            }
-        };
-        if (SearchesList(l, range, searcherLarge)) {
-            listed(l.slots);
-            return;
-        }
-        GridOf(l).Visit(range, [&](const CellGrid::Entry& e) {
-            if (FirstMeeting(e.slot))
-                f(e.slot);
-        });
-        listed(l.large);
-    }
-
-    void DropIdleGrids() {
-        for (auto& kind : layers) {
-            for (auto& l : kind) {
-                if (l && l->gridLive && step - l->lastSearch > kGridIdleSteps) {
-                    l->grid.Clear();
-                    l->gridLive = false;
-                }
-            }
-        }
     }
 };
 
@@ -608,7 +417,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         slot = static_cast<int>(w.bodies.size());
         w.bodies.emplace_back();
         w.hot.emplace_back();
-        w.probes.emplace_back();
     }
     Body& b = w.At(slot);
     Hot& h = w.HotOf(slot);
@@ -619,7 +427,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     h.owner = &collider.gameObject();
     h.transform = &h.owner->transform();
     b.owner = h.owner;
-    w.probes[static_cast<std::size_t>(slot)].ownerId = h.owner->HandleSlot();
     h.seq = ++w.lastSeq;
     collider.bodySlot = slot;
     ++w.liveCount;
@@ -648,12 +455,11 @@ void PhysicsWorld::Build(int slot) {
         b.motion = b.rigidbody->IsKinematic() ? Motion::Kinematic : Motion::Dynamic;
     else
         b.motion = Motion::Static;
-    w.ComputeShape(slot);
+    const Bounds box = w.ComputeShape(slot);
     h.syncedVersion = h.transform->Version();
     if (!h.trigger && b.motion == Motion::Static)
         ++staticVersions[h.layer];
-    w.Place(slot);
-    w.Grow(w.BoundsOf(slot));
+    w.Place(slot, box);
     if (h.trigger) {
         h.listed = true;
         ++w.triggerCount;
@@ -682,7 +488,7 @@ void PhysicsWorld::Unbuild(int slot) {
     }
     if (!w.HotOf(slot).trigger && b.motion == Motion::Static)
         ++staticVersions[w.HotOf(slot).layer];
-    w.Unplace(slot);
+    w.broad.Remove(slot);
 }
 
 void PhysicsWorld::KeepVelocity(int slot) {
@@ -853,50 +659,15 @@ void PhysicsWorld::GatherObstacles(const CharacterMover& mover, const glm::vec3&
     if (self < 0)
         return;
     Impl& w = *impl;
-    const Hot& me = w.HotOf(self);
-    const CellGrid::Range range = w.CellsOf(min, max);
-    // Every candidate first, as the searches would offer them (cells' entries repeat). The scratch
-    // list's size is room, not a count.
+    // The mover's own slot has its own owner, so skipping the owner turns down both.
     std::vector<int>& found = w.gatherScratch;
-    std::size_t count = 0;
-    const auto append = [&](const std::vector<int>& slots) {
-        if (found.size() < count + slots.size())
-            found.resize(2 * (count + slots.size()));
-        std::copy(slots.begin(), slots.end(), found.begin() + static_cast<std::ptrdiff_t>(count));
-        count += slots.size();
-    };
-    for (std::uint32_t m = collides[me.layer] & w.usedLayers[Impl::Solid]; m != 0; m &= m - 1) {
-        Impl::Layer& l = *w.layers[Impl::Solid][std::countr_zero(m)];
-        if (w.SearchesList(l, range, false)) {
-            append(l.slots);
-        } else {
-            count = w.GridOf(l).Collect(range, found, count);
-            append(l.large);
-        }
-    }
-    // Then the first meeting of each that is not the mover's own object's and whose bounds touch the
-    // box. In a crowd which candidates pass is anybody's guess, so the tests are folded into one
-    // value instead of branches the processor would guess wrong half the time. The mover's own slot
-    // has its own owner, so one comparison turns down both.
-    const std::uint32_t myOwner = w.ProbeOf(self).ownerId;
-    const std::uint32_t scan = w.NextScan();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int slot = found[i];
-        Probe& probe = w.probes[static_cast<std::size_t>(slot)];
-        const Bounds& box = probe.box;
-        const bool first = probe.stamp != scan;
-        probe.stamp = scan;
-        const bool touches = !(box.min.x > max.x) & !(min.x > box.max.x) & !(box.min.y > max.y) &
-                             !(min.y > box.max.y) & !(box.min.z > max.z) & !(min.z > box.max.z);
-        found[kept] = slot;
-        kept += static_cast<std::size_t>(first & touches & (probe.ownerId != myOwner));
-    }
+    const std::size_t kept =
+        w.broad.Gather(Kind::Solid, collides[w.HotOf(self).layer], {min, max}, w.broad.OwnerOf(self), found);
     out.reserve(kept);
     for (std::size_t k = 0; k < kept; ++k) {
         const int slot = found[k];
         Body& b = w.At(slot);
-        const Bounds& box = w.BoundsOf(slot);
+        const Bounds& box = w.broad.BoundsOf(slot);
         const WorldShape& shape = b.shape;
         Obstacle& o = out.emplace_back();
         o.collider = b.collider;
@@ -927,10 +698,10 @@ void PhysicsWorld::Resync(int slot, std::uint64_t version) {
     Impl& w = *impl;
     Body& b = w.At(slot);
     Hot& h = w.HotOf(slot);
-    const bool reshaped = w.Reshape(slot);
+    Bounds box;
+    const bool reshaped = w.Reshape(slot, box);
     h.syncedVersion = version;
-    w.Replace(slot);
-    w.Grow(w.BoundsOf(slot));
+    w.broad.Move(slot, box);
     if (reshaped && b.inSimulation) {  // `reshaped` first: most moves are not, and the flag is a line away
         // A new size (a scaled transform) needs a new Bullet shape; the body keeps its velocity.
         KeepVelocity(slot);
@@ -966,9 +737,10 @@ void PhysicsWorld::SyncTransforms() {
             const bool level = !h.trigger && w.At(slot).motion == Motion::Static;
             if (level)
                 ++staticVersions[h.layer];
-            w.Unplace(slot);
+            const Bounds box = w.broad.BoundsOf(slot);
+            w.broad.Remove(slot);
             h.layer = ValidLayer(*h.owner);
-            w.Place(slot);
+            w.Place(slot, box);
             if (level)
                 ++staticVersions[h.layer];
             if (w.At(slot).inSimulation)
@@ -1030,11 +802,10 @@ void PhysicsWorld::StepSimulation(float dt) {
         Transform& t = *h.transform;
         const glm::vec3 offset = pose.rotation * (b.collider->Center() * t.LossyScale());
         t.SetPositionAndRotation(pose.center - offset, pose.rotation);
-        w.ComputeShape(pose.slot);
+        const Bounds box = w.ComputeShape(pose.slot);
         h.syncedVersion = t.Version();
         b.simStamp = b.shapeStamp;
-        w.Replace(pose.slot);
-        w.Grow(w.BoundsOf(pose.slot));
+        w.broad.Move(pose.slot, box);
     }
     sim.Contacts(w.contacts);
 }
@@ -1049,15 +820,14 @@ void PhysicsWorld::FindTriggerPairs() {
         if (!T.listed)
             continue;
         const int slotT = static_cast<int>(k);
-        const Bounds& tb = w.probes[k].box;
-        w.NextScan();
-        const std::uint32_t ownerT = w.probes[k].ownerId;
+        const Bounds& tb = w.broad.BoundsOf(slotT);
+        w.broad.NextScan();
+        const std::uint32_t ownerT = w.broad.OwnerOf(slotT);
         auto meet = [&](int slotX) {
-            // The probe first (the search has just read it): most candidates are turned down there,
-            // without a look at their other records. Pairs are sorted below, so the order of the
-            // tests changes nothing.
-            const Probe& probe = w.ProbeOf(slotX);
-            if (probe.ownerId == ownerT || !BoxesTouch(tb, probe.box))
+            // Bounds and owner first (the search has just read them): most candidates are turned down
+            // there, without a look at their other records. Pairs are sorted below, so the order of
+            // the tests changes nothing.
+            if (w.broad.OwnerOf(slotX) == ownerT || !BoxesTouch(tb, w.broad.BoundsOf(slotX)))
                 return;
             const Hot& X = w.HotOf(slotX);
             // Two triggers meet in the search of the one registered first.
@@ -1067,10 +837,10 @@ void PhysicsWorld::FindTriggerPairs() {
                 return;
             w.currentPairs.push_back(w.MakePair(slotT, slotX));
         };
-        for (int kind : {Impl::Solid, Impl::Trigger}) {
-            for (std::uint32_t m = collides[T.layer] & w.usedLayers[kind]; m != 0; m &= m - 1)
-                w.Search(kind, std::countr_zero(m), T.cells, T.large, meet);
-        }
+        // A large trigger has no cells: the empty range reads the layers' whole lists.
+        const CellGrid::Range cells = w.broad.CellsOf(slotT);
+        for (Kind kind : {Kind::Solid, Kind::Trigger})
+            w.broad.Search(kind, collides[T.layer], cells, meet);
     }
     std::sort(w.currentPairs.begin(), w.currentPairs.end(),
               [](const PairRef& a, const PairRef& b) { return a.key < b.key; });
@@ -1139,13 +909,13 @@ void PhysicsWorld::FindContactPairs() {
 
 void PhysicsWorld::FixedStep(float dt) {
     ++stepCount;
-    impl->step = stepCount;
+    impl->broad.SetStep(stepCount);
     IntegrateLooseBodies(dt);
     SyncTransforms();
     StepSimulation(dt);
     FindTriggerPairs();
     FindContactPairs();
-    impl->DropIdleGrids();
+    impl->broad.DropIdleGrids();
     DeliverTriggers();
     DeliverContacts();
 }
@@ -1156,45 +926,22 @@ void PhysicsWorld::DeliverTriggers() {
     // Handlers may add colliders (growing the table) but the event list is only rebuilt by the next step.
     for (std::size_t k = 0; k < w.triggerEvents.size(); ++k) {
         const TriggerEvent ev = w.triggerEvents[k];
-        const PairRef& p = ev.pair;
-        for (int side = 0; side < 2; ++side) {
-            const int selfSlot = side == 0 ? p.slotA : p.slotB;
-            const std::uint32_t selfGen = side == 0 ? p.genA : p.genB;
-            const int otherSlot = side == 0 ? p.slotB : p.slotA;
-            const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
-            Collider* self = w.Deliverable(selfSlot, selfGen);
-            Collider* other = w.Deliverable(otherSlot, otherGen);
-            if (self == nullptr || other == nullptr)
-                break;
-            GameObject& go = self->gameObject();
-            // Most trigger pairs have one side that nothing hears (an enemy's body against an attack
-            // volume): its components need not be visited one by one.
-            if ((go.ComponentHooks() & TypeInfo::TriggerHook) == 0)
-                continue;
-            const std::size_t count = go.Components().size();
-            for (std::size_t c = 0; c < count; ++c) {
-                Component& receiver = *go.Components()[c];
-                if (!Receives(receiver))
-                    continue;
+        const auto deliverable = [&] { return w.Deliverable(ev.pair); };
+        w.DeliverToPair(ev.pair, TypeInfo::TriggerHook, [&](Collider& self, Collider& other) {
+            return DeliverToComponents(self.gameObject(), deliverable, [&](Component& receiver) {
                 switch (ev.phase) {
                     case Phase::Enter:
-                        receiver.OnTriggerEnter(*other);
+                        receiver.OnTriggerEnter(other);
                         break;
                     case Phase::Stay:
-                        receiver.OnTriggerStay(*other);
+                        receiver.OnTriggerStay(other);
                         break;
                     case Phase::Exit:
-                        receiver.OnTriggerExit(*other);
+                        receiver.OnTriggerExit(other);
                         break;
                 }
-                self = w.Deliverable(selfSlot, selfGen);
-                other = w.Deliverable(otherSlot, otherGen);
-                if (self == nullptr || other == nullptr)
-                    break;
-            }
-            if (self == nullptr || other == nullptr)
-                break;
-        }
+            });
+        });
     }
 }
 
@@ -1202,49 +949,33 @@ void PhysicsWorld::DeliverContacts() {
     Impl& w = *impl;
     for (std::size_t k = 0; k < w.contactEvents.size(); ++k) {
         const ContactEvent ev = w.contactEvents[k];
-        const PairRef& p = ev.pair;
-        const RigidBodySimulation::Contact* raw =
-            ev.contact >= 0 ? &w.contacts[static_cast<std::size_t>(ev.contact)] : nullptr;
-        for (int side = 0; side < 2; ++side) {
-            const int selfSlot = side == 0 ? p.slotA : p.slotB;
-            const std::uint32_t selfGen = side == 0 ? p.genA : p.genB;
-            const int otherSlot = side == 0 ? p.slotB : p.slotA;
-            const std::uint32_t otherGen = side == 0 ? p.genB : p.genA;
-            Collider* self = w.Deliverable(selfSlot, selfGen);
-            Collider* other = w.Deliverable(otherSlot, otherGen);
-            if (self == nullptr || other == nullptr)
-                break;
-            if ((self->gameObject().ComponentHooks() & TypeInfo::CollisionHook) == 0)
-                continue;
-
+        const auto deliverable = [&] { return w.Deliverable(ev.pair); };
+        w.DeliverToPair(ev.pair, TypeInfo::CollisionHook, [&](Collider& self, Collider& other) {
+            const int selfSlot = self.bodySlot;
             Collision collision;
-            collision.collider = other;
-            collision.rigidbody = w.At(otherSlot).rigidbody;
-            collision.gameObject = &other->gameObject();
-            if (raw != nullptr) {
+            collision.collider = &other;
+            collision.rigidbody = w.At(other.bodySlot).rigidbody;
+            collision.gameObject = &other.gameObject();
+            if (ev.contact >= 0) {
+                const RigidBodySimulation::Contact& raw = w.contacts[static_cast<std::size_t>(ev.contact)];
                 // Bullet's normal points from its body B toward its body A.
-                const bool selfIsA = raw->slotA == selfSlot;
+                const bool selfIsA = raw.slotA == selfSlot;
                 const float sign = selfIsA ? 1.0f : -1.0f;
-                const glm::vec3 selfVelocity = selfIsA ? raw->velocityA : raw->velocityB;
-                const glm::vec3 otherVelocity = selfIsA ? raw->velocityB : raw->velocityA;
+                const glm::vec3 selfVelocity = selfIsA ? raw.velocityA : raw.velocityB;
+                const glm::vec3 otherVelocity = selfIsA ? raw.velocityB : raw.velocityA;
                 collision.relativeVelocity = otherVelocity - selfVelocity;
-                for (const auto& point : raw->points) {
+                for (const auto& point : raw.points) {
                     ContactPoint cp;
                     cp.point = 0.5f * (point.onA + point.onB);
                     cp.normal = sign * point.normalOnB;
                     cp.separation = point.distance;
-                    cp.thisCollider = self;
-                    cp.otherCollider = other;
+                    cp.thisCollider = &self;
+                    cp.otherCollider = &other;
                     collision.contacts.push_back(cp);
                     collision.impulse += sign * point.normalOnB * point.impulse;
                 }
             }
-            GameObject& go = self->gameObject();
-            const std::size_t count = go.Components().size();
-            for (std::size_t c = 0; c < count; ++c) {
-                Component& receiver = *go.Components()[c];
-                if (!Receives(receiver))
-                    continue;
+            return DeliverToComponents(self.gameObject(), deliverable, [&](Component& receiver) {
                 switch (ev.phase) {
                     case Phase::Enter:
                         receiver.OnCollisionEnter(collision);
@@ -1256,14 +987,8 @@ void PhysicsWorld::DeliverContacts() {
                         receiver.OnCollisionExit(collision);
                         break;
                 }
-                self = w.Deliverable(selfSlot, selfGen);
-                other = w.Deliverable(otherSlot, otherGen);
-                if (self == nullptr || other == nullptr)
-                    break;
-            }
-            if (self == nullptr || other == nullptr)
-                break;
-        }
+            });
+        });
     }
 }
 
@@ -1280,14 +1005,15 @@ bool PhysicsWorld::StaticColliderOverlapsBox(const glm::vec3& center, const glm:
     const glm::vec3 min = center - half;
     const glm::vec3 max = center + half;
     bool found = false;
-    w.NextScan();
-    const CellGrid::Range range = w.CellsOf(min, max);
-    for (std::uint32_t m = layerMask & w.usedLayers[Impl::Solid]; m != 0 && !found; m &= m - 1) {
-        w.Search(Impl::Solid, std::countr_zero(m), range, false, [&](int slot) {
+    w.broad.NextScan();
+    const CellGrid::Range range = w.broad.RangeOf(min, max);
+    // A layer at a time, so that the search ends with the layer of the first overlap.
+    for (std::uint32_t m = layerMask & w.broad.UsedLayers(Kind::Solid); m != 0 && !found; m &= m - 1) {
+        w.broad.Search(Kind::Solid, m & (~m + 1), range, [&](int slot) {
             const Body& b = w.At(slot);
             if (found || b.motion != Motion::Static)
                 return;
-            const Bounds& bb = w.BoundsOf(slot);
+            const Bounds& bb = w.broad.BoundsOf(slot);
             found = BoxesTouch(bb.min, bb.max, min, max) && b.shape.Overlaps(box);
         });
     }
@@ -1308,20 +1034,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     const glm::vec3 max = center + glm::vec3(radius);
     std::vector<std::pair<std::uint32_t, Collider*>> found;
     auto test = [&](int slot) {
-        const Bounds& box = w.BoundsOf(slot);
+        const Bounds& box = w.broad.BoundsOf(slot);
         const Body& b = w.At(slot);
         if (!BoxesTouch(box.min, box.max, min, max) || !b.shape.OverlapsSphere(center, radius))
             return;
         found.emplace_back(w.HotOf(slot).seq, b.collider);
     };
-    w.NextScan();
-    const CellGrid::Range range = w.CellsOf(min, max);
-    for (int kind : {Impl::Solid, Impl::Trigger}) {
-        if (kind == Impl::Trigger && !includeTriggers)
-            break;
-        for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1)
-            w.Search(kind, std::countr_zero(m), range, false, test);
-    }
+    w.broad.NextScan();
+    const CellGrid::Range range = w.broad.RangeOf(min, max);
+    w.broad.Search(Kind::Solid, layerMask, range, test);
+    if (includeTriggers)
+        w.broad.Search(Kind::Trigger, layerMask, range, test);
     std::sort(found.begin(), found.end());
     result.reserve(found.size());
     for (const auto& f : found)
@@ -1355,9 +1078,9 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
         return false;
     const glm::vec3 d = direction / length;
     const float cell = kCellSize;
-    // Nothing lies beyond the space colliders have ever occupied, so an endless ray stops there.
+    // Nothing lies beyond the space colliders have occupied, so an endless ray stops there.
     const glm::vec3 pad(radius + cell);
-    const float exit = RayExit(origin, d, w.reachMin - pad, w.reachMax + pad);
+    const float exit = RayExit(origin, d, w.broad.Reach().min - pad, w.broad.Reach().max + pad);
     if (exit < 0)
         return false;
     const float travel = std::min(maxDistance, exit);
@@ -1375,21 +1098,21 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
         }
     };
     const int kinds = includeTriggers ? 2 : 1;
-    w.NextScan();
-    // Short layers are tried whole; the others cell by cell along the ray below.
+    const Kind kindOf[2] = {Kind::Solid, Kind::Trigger};
+    w.broad.NextScan();
+    // Short layers are tried whole (an empty range); the others cell by cell along the ray below.
+    std::uint32_t walked[2] = {0, 0};
     for (int kind = 0; kind < kinds; ++kind) {
-        for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
-            const int layer = std::countr_zero(m);
-            if (w.layers[kind][layer]->slots.size() <= kListedLayer)
-                w.Search(kind, layer, {}, true, test);
-        }
+        const std::uint32_t whole = layerMask & w.broad.ShortLayers(kindOf[kind]);
+        walked[kind] = layerMask & ~whole;
+        w.broad.Search(kindOf[kind], whole, {}, test);
     }
     // Walk the cells under the ray in order (widened by the sphere's radius); a hit at t lies in a cell
     // the walk reaches by t, so the walk stops once it is past the best hit.
     const int widen = static_cast<int>(std::ceil(radius / cell));
     int cx = 0;
     int cz = 0;
-    w.LayerOf(Impl::Solid, 0).grid.CellOf(origin, cx, cz);
+    w.broad.CellOf(origin, cx, cz);
     const int stepX = d.x > 0 ? 1 : -1;
     const int stepZ = d.z > 0 ? 1 : -1;
     const float inf = std::numeric_limits<float>::infinity();
@@ -1400,13 +1123,8 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     float t = 0;
     for (int guard = 0; guard < 1000000; ++guard) {
         const CellGrid::Range around{cx - widen, cz - widen, cx + widen, cz + widen};
-        for (int kind = 0; kind < kinds; ++kind) {
-            for (std::uint32_t m = layerMask & w.usedLayers[kind]; m != 0; m &= m - 1) {
-                const int layer = std::countr_zero(m);
-                if (w.layers[kind][layer]->slots.size() > kListedLayer)
-                    w.Search(kind, layer, around, false, test, true);
-            }
-        }
+        for (int kind = 0; kind < kinds; ++kind)
+            w.broad.Search(kindOf[kind], walked[kind], around, test, true);
         if (nextX < nextZ) {
             t = nextX;
             nextX += deltaX;

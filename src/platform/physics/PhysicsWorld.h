@@ -1,8 +1,8 @@
 #pragma once
 // The physics of the active scenes: colliders, rigid bodies, trigger volumes, character movers, queries
 // and the layer collision matrix. An engine system (engine.GetSystem<PhysicsWorld>()), made by the
-// first collider that is enabled. The broad phase (a CellGrid per layer), the trigger pairs, the shape
-// tests, the casts and the character mover are our own code; Bullet (RigidBodySimulation) only
+// first collider that is enabled. The broad phase (BroadPhase: a CellGrid per layer), the trigger pairs,
+// the shape tests, the casts and the character mover are our own code; Bullet (RigidBodySimulation) only
 // simulates the rigid bodies, against a copy of the solid shapes they can hit. Neither reaches game code.
 //
 // The step. Each fixed step of the engine (none under time scale 0, so physics freezes with the game):
@@ -27,7 +27,8 @@
 // Gone colliders. A collider that is disabled, deactivated or destroyed leaves the world at once and
 // its pairs end silently: nobody hears an exit for it, and no notification is ever delivered to, or
 // names, a collider that is disabled or whose object is being destroyed; this is checked before each
-// call, so a handler that destroys or disables something stops the rest of that thing's calls.
+// call, so a handler that destroys or disables something stops the rest of that thing's calls (the
+// rule of DeliverToComponents, which the character mover's hits follow too).
 //
 // Queries (OverlapSphere, Raycast, SphereCast) first bring hand-made transform changes in, so they see
 // the scene as it is now.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,68 @@ TEST_F(CharacterMoverTest, ACrowdPressedTogetherNeverEndsInsideWallsOrEachOther)
         }
     }
 }
+
+// Acts on the first hit it hears, and notes every collider it is told of.
+class HitAction : public Platform::Component {
+    GA_COMPONENT(HitAction, Platform::Component)
+public:
+    void OnControllerColliderHit(const Platform::ControllerColliderHit& hit) override {
+        told.push_back(hit.gameObject->Name());
+        if (told.size() == 1 && act)
+            act(hit);
+    }
+    std::function<void(const Platform::ControllerColliderHit&)> act;
+    Strings told;
+};
+GA_REGISTER_COMPONENT(HitAction)
+
+enum class HitHandling { Nothing, DestroyTheWall, DisableTheMover };
+struct HandlingCase {
+    const char* name;
+    HitHandling handling;
+};
+
+class CharacterMoverHitHandling : public CharacterMoverTest,
+                                  public ::testing::WithParamInterface<HandlingCase> {};
+
+// One move into a corner meets both walls; the mover's object has the acting handler, then a probe.
+TEST_P(CharacterMoverHitHandling, WhatAHandlerEndsIsNotReportedAnyFurther) {
+    Box("east", {2, 1, 0}, {1, 3, 20});   // face at x = 1.5
+    Box("north", {0, 1, 2}, {20, 3, 1});  // face at z = 1.5
+    auto& mover = Mover("hero", {0.9f, 1.1f, 0.9f});
+    auto& action = mover.gameObject().AddComponent<HitAction>();
+    Listen(mover.gameObject());
+    action.act = [&](const Platform::ControllerColliderHit& hit) {
+        if (GetParam().handling == HitHandling::DestroyTheWall)
+            engine.Destroy(*hit.gameObject);
+        else if (GetParam().handling == HitHandling::DisableTheMover)
+            mover.SetEnabled(false);
+    };
+    Timeline().clear();
+    mover.Move({0.3f, 0, 0.3f});
+
+    switch (GetParam().handling) {
+        case HitHandling::Nothing:
+            ASSERT_EQ(action.told.size(), 2u);
+            EXPECT_EQ(Timeline(),
+                      (Strings{"hero: bumped " + action.told[0], "hero: bumped " + action.told[1]}));
+            break;
+        case HitHandling::DestroyTheWall:
+            ASSERT_EQ(action.told.size(), 2u) << "the other wall is still told";
+            EXPECT_EQ(Timeline(), (Strings{"hero: bumped " + action.told[1]}));
+            break;
+        case HitHandling::DisableTheMover:
+            EXPECT_EQ(action.told.size(), 1u);
+            EXPECT_EQ(Timeline(), Strings{});
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handlers, CharacterMoverHitHandling,
+                         ::testing::Values(HandlingCase{"nothing", HitHandling::Nothing},
+                                           HandlingCase{"destroys_the_wall", HitHandling::DestroyTheWall},
+                                           HandlingCase{"disables_the_mover", HitHandling::DisableTheMover}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CharacterMoverTest, DoesNothingWhileDisabled) {
     auto& mover = Mover("hero", {0, 1.1f, 0});
