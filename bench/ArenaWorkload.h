@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
@@ -288,7 +289,7 @@ public:
         sphere.SetIsTrigger(true);
         bullet->AddComponent<ArenaBullet>();
         controller->bulletTemplate = bullet.get();
-        engine.AddTemplateRoot(std::move(bullet));
+        engine.Content().AddTemplate(std::move(bullet));
 
         const std::size_t reads = kWarmupFrames + kMeasuredFrames + 1;
         controller->frameStarts.reserve(reads);

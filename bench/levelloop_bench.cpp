@@ -16,6 +16,7 @@
 #include "mechanics/HealthSystem.h"
 #include "pickups/Coin.h"
 #include "pickups/CoinPoolManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -35,7 +36,7 @@ public:
         auto marker = std::make_unique<Platform::GameObject>(engine, "TargetDisk");
         marker->AddComponent<DiskFollow>();
         generator->targetMarker = marker.get();
-        engine.AddTemplateRoot(std::move(marker));
+        engine.Content().AddTemplate(std::move(marker));
         for (const EnemyFightType type : {EnemyFightType::Melee, EnemyFightType::Range}) {
             auto root = std::make_unique<Platform::GameObject>(engine, "Kind");
             auto& health = root->AddComponent<Mechanics::Health::HealthSystem>();
@@ -43,7 +44,7 @@ public:
             enemy.healthSystem = &health;
             enemy.fightType = type;
             generator->enemies.emplace_back(&enemy);
-            engine.AddTemplateRoot(std::move(root));
+            engine.Content().AddTemplate(std::move(root));
         }
         for (int p = 0; p < 3; ++p) {
             Platform::GameObject& pattern = engine.CreateObject("Pattern");
@@ -105,7 +106,7 @@ void BM_CoinBurstOfEightAndItsReturn(benchmark::State& state) {
     auto& pool = go.AddComponent<CoinPoolManager>();
     pool.coin = coin.get();
     pool.noOfCoins = 32;
-    engine.AddTemplateRoot(std::move(coin));
+    engine.Content().AddTemplate(std::move(coin));
     go.SetActive(true);
     for (auto _ : state) {
         pool.CreateCoinBlastAt({0, 0.55f, 0}, 8);

@@ -77,7 +77,7 @@ public:
         enemy.moveController = &move;
         enemy.fightType = fightType;
         enemy.id = id;
-        engine.AddTemplateRoot(std::move(root));
+        engine.Content().AddTemplate(std::move(root));
         return enemy;
     }
 
@@ -256,7 +256,7 @@ TEST_F(EnemyGeneratorTest, TheClosestLiveEnemyIsMarkedTheEarlierWinsATieAndGoneO
     auto markerTemplate = std::make_unique<Platform::GameObject>(engine, "TargetDisk");
     markerTemplate->AddComponent<DiskFollow>();
     generator->targetMarker = markerTemplate.get();
-    engine.AddTemplateRoot(std::move(markerTemplate));
+    engine.Content().AddTemplate(std::move(markerTemplate));
 
     Enemy_Base& melee = arena.Kind("Melee", EnemyFightType::Melee);
     generator->enemies = {&melee};

@@ -14,6 +14,7 @@
 #include "game_data/LevelSessionData.h"
 #include "pickups/Coin.h"
 #include "pickups/CoinPoolManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "support/GameWorld.h"
 
@@ -89,7 +90,7 @@ TEST_F(KillRewardsTest, EightCoinsBurstAtKneeHeightWhateverTheEnemysHeight) {
     auto& pool = pooled.AddComponent<CoinPoolManager>();
     pool.coin = coin.get();
     pool.noOfCoins = 10;
-    engine.AddTemplateRoot(std::move(coin));
+    engine.Content().AddTemplate(std::move(coin));
     pooled.SetActive(true);
     rewards->coinPoolManager = &pool;
 

@@ -12,6 +12,7 @@
 #include "mechanics/IHitBody.h"
 #include "mechanics/ShotAngleAttack.h"
 #include "mechanics/ShotAttack.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -75,7 +76,7 @@ protected:
         bullet.fireType = fireType;
         bullet.speed = 20;
         bullet.damage = 6;
-        engine.AddTemplateRoot(std::move(root));
+        engine.Content().AddTemplate(std::move(root));
         return bullet;
     }
     void Activate() {

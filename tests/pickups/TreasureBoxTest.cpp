@@ -32,7 +32,7 @@ protected:
         auto go = std::make_unique<Platform::GameObject>(*engine, name);
         go->transform().SetRotation(rotation);
         Platform::GameObject& made = *go;
-        engine->AddTemplateRoot(std::move(go));
+        engine->Content().AddTemplate(std::move(go));
         return made;
     }
 };

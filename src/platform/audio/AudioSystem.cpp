@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 
 AudioSystem::AudioSystem(Engine& engine) : engine(engine) {
-    const nlohmann::json& project = engine.Content().Project();
-    auto audio = project.find("audio");
-    if (audio == project.end() || !audio->is_object())
+    const nlohmann::json* audio = engine.Project().Section("audio");
+    if (audio == nullptr || !audio->is_object())
         return;
     if (auto d = audio->find("defaultClipSeconds"); d != audio->end()) {
         if (d->is_number() && d->get<float>() > 0)

@@ -3,8 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
 
 namespace Platform {
 
@@ -55,7 +57,6 @@ public:
                 return nullptr;
             }
         }
-        Engine& engine = library.engine;
         std::unique_ptr<GameObject> go;
         if (auto t = j.find("template"); t != j.end()) {
             if (!t->is_string()) {
@@ -65,9 +66,9 @@ public:
             GameObject* proto = FindTemplate(t->get<std::string>(), path + ".template");
             if (proto == nullptr)
                 return nullptr;
-            go = engine.CopyObjectTree(*proto);
+            go = proto->CopyTree();
         } else {
-            go = std::make_unique<GameObject>(engine, "GameObject");
+            go = std::make_unique<GameObject>(library.engine, "GameObject");
         }
         if (!ReadString(j, "name", path, [&](std::string v) { go->SetName(std::move(v)); }))
             return nullptr;
@@ -153,7 +154,7 @@ public:
                 auto child = BuildTree((*ch)[i], path + ".children[" + std::to_string(i) + "]");
                 if (!child)
                     return nullptr;
-                engine.AdoptChild(*go, std::move(child));
+                go->AdoptChild(std::move(child));
             }
         }
         return go;
@@ -245,59 +246,39 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------------
-ContentLibrary::ContentLibrary(Engine& engine, std::string dir) : engine(engine), directory(std::move(dir)) {
+ContentLibrary::ContentLibrary(Engine& engine, ProjectSettings& project, std::string dir)
+    : engine(engine), project(project), directory(std::move(dir)) {
     ReloadProject();
 }
 
 ContentLibrary::~ContentLibrary() = default;
 
 void ContentLibrary::ReloadProject() {
-    sceneNames.clear();
-    layers = {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
     std::string error;
     auto p = ReadJson("project.json", error);
     if (!p) {
         // A project without content (tests building scenes by hand) is fine; say so once at debug level.
         Log::Debug("no project file: {}", error);
-        project = nlohmann::json::object();
+        project.Read(nlohmann::json::object());
         return;
     }
-    project = *p;
-    if (auto s = project.find("scenes"); s != project.end() && s->is_array()) {
-        for (const auto& name : *s)
-            if (name.is_string())
-                sceneNames.push_back(name.get<std::string>());
-    }
-    if (auto l = project.find("layers"); l != project.end() && l->is_object()) {
-        for (auto it = l->begin(); it != l->end(); ++it)
-            if (it->is_number_integer())
-                layers[it.key()] = it->get<int>();
-    }
+    project.Read(std::move(*p));
+}
+
+int ContentLibrary::SceneCount() const {
+    return project.SceneCount();
 }
 
 std::string ContentLibrary::SceneName(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= SceneCount())
-        return {};
-    return sceneNames[static_cast<std::size_t>(buildIndex)];
+    return project.SceneName(buildIndex);
 }
 
 int ContentLibrary::SceneIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < sceneNames.size(); ++i)
-        if (sceneNames[i] == name)
-            return static_cast<int>(i);
-    return -1;
+    return project.SceneIndex(name);
 }
 
 int ContentLibrary::LayerFromName(std::string_view name) const {
-    auto it = layers.find(name);
-    return it == layers.end() ? -1 : it->second;
-}
-
-std::string ContentLibrary::LayerName(int layer) const {
-    for (const auto& [name, number] : layers)
-        if (number == layer)
-            return name;
-    return {};
+    return project.LayerFromName(name);
 }
 
 void ContentLibrary::AddFile(std::string relativePath, std::string text) {
@@ -334,21 +315,21 @@ std::optional<nlohmann::json> ContentLibrary::ReadJson(std::string_view relative
     return j;
 }
 
-std::unique_ptr<Scene> ContentLibrary::BuildScene(int buildIndex, std::string& error) {
+std::optional<std::vector<std::unique_ptr<GameObject>>> ContentLibrary::BuildScene(int buildIndex,
+                                                                                   std::string& error) {
     const std::string name = SceneName(buildIndex);
     if (name.empty()) {
         error = "scene " + std::to_string(buildIndex) + " is not in the build list";
-        return nullptr;
+        return std::nullopt;
     }
     const std::string file = "scenes/" + name + ".json";
     auto j = ReadJson(file, error);
     if (!j)
-        return nullptr;
+        return std::nullopt;
     ContentLoader loader(*this, "content/" + file);
-    auto scene = std::make_unique<Scene>(name, buildIndex);
     if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
         error = "content/" + file + ": $: a scene needs an \"objects\" array";
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<std::unique_ptr<GameObject>> roots;
     const auto& objects = (*j)["objects"];
@@ -362,10 +343,9 @@ std::unique_ptr<Scene> ContentLibrary::BuildScene(int buildIndex, std::string& e
         loader.LoadFields();
     if (loader.Failed()) {
         error = loader.ErrorText();
-        return nullptr;  // roots die here, never awoken
+        return std::nullopt;  // roots die here, never awoken
     }
-    engine.SetSceneRoots(*scene, std::move(roots));
-    return scene;
+    return roots;
 }
 
 std::unique_ptr<GameObject> ContentLibrary::BuildObject(const nlohmann::json& object,
@@ -392,7 +372,7 @@ GameObject* ContentLibrary::Template(std::string_view name) {
 GameObject* ContentLibrary::Template(std::string_view name, std::string& error) {
     const std::string key(name);
     if (auto it = templates.find(key); it != templates.end())
-        return it->second;
+        return it->second.get();
     const std::string file = "templates/" + key + ".json";
     auto j = ReadJson(file, error);
     if (!j)
@@ -405,15 +385,19 @@ GameObject* ContentLibrary::Template(std::string_view name, std::string& error) 
     }
     GameObject* raw = go.get();
     // Registered before its fields load, so a template may refer to itself.
-    templates[key] = raw;
-    engine.AddTemplateRoot(std::move(go));
+    templates[key] = std::move(go);
     if (!loader.LoadFields()) {
         error = loader.ErrorText();
         templates.erase(key);
-        engine.RemoveTemplateRoot(*raw);
         return nullptr;
     }
     return raw;
+}
+
+GameObject& ContentLibrary::AddTemplate(std::unique_ptr<GameObject> root) {
+    GameObject& kept = *root;
+    builtTemplates.push_back(std::move(root));
+    return kept;
 }
 
 DataAsset* ContentLibrary::Asset(std::string_view name) {

@@ -98,6 +98,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class DelayedCallScheduler;  // drops calls to a component that is destroyed
 
     GameObject* owner = nullptr;
     bool enabled = true;

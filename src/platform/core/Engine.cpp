@@ -13,25 +13,6 @@ namespace {
 thread_local Engine* currentEngine = nullptr;
 }
 
-struct Engine::RoutineRecord {
-    std::uint64_t id = 0;
-    Component* owner = nullptr;  // cleared when the record is finished
-    RoutineWait wait;
-    Routine::Handle root;
-    bool running = false;
-    bool stopRequested = false;
-};
-
-struct Engine::InvokeRecord {
-    Ref<Component> owner;
-    const Component* ownerRaw = nullptr;
-    std::string operation;
-    double due = 0;
-    float repeat = 0;
-    std::uint64_t seq = 0;
-    bool dead = false;
-};
-
 struct Engine::StagedScene {
     std::shared_ptr<AsyncOperation> op;
     std::unique_ptr<Scene> scene;
@@ -45,8 +26,7 @@ Engine::Engine(EngineSettings s) : settings(std::move(s)), rng(settings.seed) {
     currentEngine = this;
     pinnedScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     activeScene = std::make_unique<Scene>("Untitled", -1);
-    templateScene = std::make_unique<Scene>("Templates", -1);
-    content = std::make_unique<ContentLibrary>(*this, settings.contentDir);
+    content = std::make_unique<ContentLibrary>(*this, project, settings.contentDir);
     lastFrameStart = std::chrono::steady_clock::now();
 }
 
@@ -59,13 +39,7 @@ Engine::~Engine() {
     }
     staged.clear();
     loads.clear();
-    for (auto& r : routines)
-        if (r->owner != nullptr)
-            FinishRoutine(*r);
-    routines.clear();
-    routineById.clear();
-    routinesByOwner.clear();
-    templateScene.reset();
+    routines.Clear();
     content.reset();
     systems.clear();
     currentEngine = previousCurrent;
@@ -106,8 +80,8 @@ void Engine::Step() {
         if (c != nullptr && c->started && c->enableCalled)
             c->Update();
     }
-    RunDelayedCalls();
-    RunRoutines();
+    delayedCalls.RunDue(clock.time);
+    routines.ResumeDue(clock);
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->AfterUpdate();
     const std::size_t lateCount = updateList.size();
@@ -234,8 +208,7 @@ void Engine::AddLiveTree(std::unique_ptr<GameObject> root, Scene* scene, GameObj
         ref.scene = target;
         target->roots.push_back(std::move(root));
     }
-    const bool parentLive = parent == nullptr || parent->live;
-    if (parentLive && ref.scene != templateScene.get())
+    if (parent == nullptr || parent->live)
         Awaken(ref);
 }
 
@@ -361,82 +334,8 @@ void Engine::Reparent(GameObject& go, GameObject* newParent) {
         ApplyActive(go, go.parent == nullptr || go.parent->activeInHierarchy);
 }
 
-namespace {
-
-class TreeCopy final : public CopyContext {
-public:
-    std::unordered_map<const GameObject*, GameObject*> objects;
-    std::unordered_map<const Component*, Component*> components;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-
-    GameObject* Map(GameObject* original) const override {
-        auto it = objects.find(original);
-        return it == objects.end() ? original : it->second;
-    }
-    Component* Map(Component* original) const override {
-        auto it = components.find(original);
-        return it == components.end() ? original : it->second;
-    }
-};
-
-std::unique_ptr<GameObject> CopyStructure(Engine& engine, const GameObject& src, TreeCopy& map) {
-    auto copy = std::make_unique<GameObject>(engine, src.Name());
-    copy->SetTag(src.Tag());
-    copy->SetLayer(src.Layer());
-    copy->SetActive(src.ActiveSelf());  // not live yet: only the flag
-    copy->transform().SetLocalPositionAndRotation(src.transform().LocalPosition(),
-                                                  src.transform().LocalRotation());
-    copy->transform().SetLocalScale(src.transform().LocalScale());
-    map.objects[&src] = copy.get();
-    for (const auto& c : src.Components()) {
-        if (c->IsBeingDestroyed())
-            continue;
-        const TypeInfo& type = c->Type();
-        if (!type.create) {
-            Log::Error("cannot copy component {} of '{}': its kind is not registered as creatable",
-                       type.Name(), src.Name());
-            continue;
-        }
-        Component* made = copy->AddComponent(type);
-        if (made == nullptr)
-            continue;
-        made->SetEnabled(c->Enabled());
-        map.components[c.get()] = made;
-        map.pairs.emplace_back(c.get(), made);
-    }
-    return copy;
-}
-
-std::unique_ptr<GameObject> CopyTree(Engine& engine, const GameObject& src, TreeCopy& map) {
-    auto copy = CopyStructure(engine, src, map);
-    for (const auto& child : src.Children()) {
-        auto childCopy = CopyTree(engine, *child, map);
-        childCopy->transform();  // keep local pose
-        engine.AdoptChild(*copy, std::move(childCopy));
-    }
-    return copy;
-}
-
-}  // namespace
-
-void Engine::AdoptChild(GameObject& parent, std::unique_ptr<GameObject> child) {
-    child->parent = &parent;
-    child->scene = nullptr;
-    parent.children.push_back(std::move(child));
-}
-
-std::unique_ptr<GameObject> Engine::CopyObjectTree(const GameObject& original) {
-    TreeCopy map;
-    auto copy = CopyTree(*this, original, map);
-    for (const auto& [src, dst] : map.pairs) {
-        for (const FieldInfo* f : src->Type().AllFields())
-            f->copy(src, dst, map);
-    }
-    return copy;
-}
-
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
-    auto copy = CopyObjectTree(original);
+    auto copy = original.CopyTree();
     GameObject& ref = *copy;
     AddLiveTree(std::move(copy), parent ? nullptr : activeScene.get(), parent);
     return ref;
@@ -444,7 +343,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 
 GameObject& Engine::Instantiate(const GameObject& original, const glm::vec3& position,
                                 const glm::quat& rotation, GameObject* parent) {
-    auto copy = CopyObjectTree(original);
+    auto copy = original.CopyTree();
     GameObject& ref = *copy;
     if (parent != nullptr) {
         const Transform& p = parent->transform();
@@ -507,6 +406,8 @@ void Engine::DestroyTree(GameObject& go) {
 }
 
 void Engine::DetachAndDelete(GameObject& go) {
+    if (go.parent == nullptr && go.scene == nullptr)
+        return;  // a template or a tree not yet handed over: its owner deletes it
     auto& list = go.parent ? go.parent->children : go.scene->roots;
     // From the back: tearing a scene down deletes its last root each time, which is then found at once.
     for (auto it = list.end(); it != list.begin();) {
@@ -596,8 +497,8 @@ void Engine::RunDestruction() {
             for (GameObject* p = go->parent; p != nullptr; p = p->parent)
                 if (p->tornDown)
                     ancestorGoing = true;
-            if (ancestorGoing)
-                continue;
+            if (ancestorGoing || (go->parent == nullptr && go->scene == nullptr))
+                continue;  // deleted with the ancestor, or by its owner (templates)
             auto* list = go->parent ? &go->parent->children : &go->scene->roots;
             if (std::find(containers.begin(), containers.end(), list) == containers.end())
                 containers.push_back(list);
@@ -704,7 +605,7 @@ void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& visit, bo
 
 // ---- scenes ---------------------------------------------------------------------------------------
 int Engine::SceneCountInBuild() const {
-    return content->SceneCount();
+    return project.SceneCount();
 }
 
 Scene& Engine::NewScene(std::string name) {
@@ -729,9 +630,22 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
+std::unique_ptr<Scene> Engine::BuildScene(int buildIndex, std::string& error) {
+    auto roots = content->BuildScene(buildIndex, error);
+    if (!roots)
+        return nullptr;
+    auto scene = std::make_unique<Scene>(project.SceneName(buildIndex), buildIndex);
+    for (auto& r : *roots) {
+        r->scene = scene.get();
+        r->parent = nullptr;
+        scene->roots.push_back(std::move(r));
+    }
+    return scene;
+}
+
 bool Engine::LoadScene(int buildIndex) {
     std::string error;
-    auto scene = content->BuildScene(buildIndex, error);
+    auto scene = BuildScene(buildIndex, error);
     if (!scene) {
         Log::Error("{}", error);
         return false;
@@ -755,7 +669,7 @@ void Engine::AdvanceSceneLoads() {
             keep.push_back(op);
         } else if (op->stage == 1) {
             std::string error;
-            auto scene = content->BuildScene(op->buildIndex, error);
+            auto scene = BuildScene(op->buildIndex, error);
             if (!scene) {
                 Log::Error("{}", error);
                 op->failed = true;
@@ -810,226 +724,17 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
         Awaken(*r);
 }
 
-void Engine::SetSceneRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots) {
-    for (auto& r : roots) {
-        r->scene = &scene;
-        r->parent = nullptr;
-        scene.roots.push_back(std::move(r));
-    }
-}
-
-void Engine::AddTemplateRoot(std::unique_ptr<GameObject> root) {
-    root->scene = templateScene.get();
-    templateScene->roots.push_back(std::move(root));
-}
-
-void Engine::RemoveTemplateRoot(GameObject& root) {
-    std::erase_if(templateScene->roots,
-                  [&](const std::unique_ptr<GameObject>& r) { return r.get() == &root; });
-}
-
-// ---- routines -------------------------------------------------------------------------------------
+// ---- routines ---------------------------------------------------------------------------------------
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid())
         return {};
+    // A routine lives only while its owner is enabled: CallDisable stops them all.
     if (!owner.IsActiveAndEnabled() || owner.destroyed) {
         Log::Warning("routine not started: '{}' ({}) is inactive", owner.gameObject().Name(),
                      owner.Type().Name());
         return {};
     }
-    auto record = std::make_unique<RoutineRecord>();
-    RoutineRecord& r = *record;
-    r.id = ++lastRoutineId;
-    r.owner = &owner;
-    r.root = routine.Release();
-    r.root.promise().wait = &r.wait;
-    r.wait.current = r.root;
-    routines.push_back(std::move(record));
-    routineById[r.id] = &r;
-    routinesByOwner[&owner].push_back(&r);
-    r.running = true;
-    r.wait.current.resume();
-    r.running = false;
-    const std::uint64_t id = r.id;
-    if (r.wait.finished || r.stopRequested)
-        FinishRoutine(r);
-    return {id};
-}
-
-void Engine::FinishRoutine(RoutineRecord& r) {
-    if (r.owner == nullptr)
-        return;
-    if (auto it = routinesByOwner.find(r.owner); it != routinesByOwner.end()) {
-        std::erase(it->second, &r);
-        if (it->second.empty())
-            routinesByOwner.erase(it);
-    }
-    r.owner = nullptr;
-    auto root = std::exchange(r.root, {});
-    r.wait.condition = nullptr;
-    if (root)
-        root.destroy();
-}
-
-void Engine::StopRoutine(Component& owner, RoutineHandle handle) {
-    if (!handle)
-        return;
-    auto it = routineById.find(handle.id);
-    if (it == routineById.end())
-        return;
-    RoutineRecord& r = *it->second;
-    if (r.owner != &owner)
-        return;
-    if (r.running)
-        r.stopRequested = true;
-    else
-        FinishRoutine(r);
-}
-
-void Engine::StopAllRoutines(Component& owner) {
-    auto it = routinesByOwner.find(&owner);
-    if (it == routinesByOwner.end())
-        return;
-    // Finishing a record edits the owner's list; walk a copy, in start order.
-    const std::vector<RoutineRecord*> owned = it->second;
-    for (RoutineRecord* r : owned) {
-        if (r->owner != &owner)
-            continue;
-        if (r->running)
-            r->stopRequested = true;
-        else
-            FinishRoutine(*r);
-    }
-}
-
-bool Engine::IsRoutineRunning(RoutineHandle handle) const {
-    if (!handle)
-        return false;
-    auto it = routineById.find(handle.id);
-    return it != routineById.end() && it->second->owner != nullptr && !it->second->stopRequested;
-}
-
-std::size_t Engine::RunningRoutineCount() const {
-    std::size_t n = 0;
-    for (const auto& r : routines)
-        if (r->owner != nullptr)
-            ++n;
-    return n;
-}
-
-void Engine::RunRoutines() {
-    const std::size_t count = routines.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineRecord& r = *routines[i];
-        if (r.owner == nullptr || r.running)
-            continue;
-        RoutineWait& w = r.wait;
-        if (w.frame >= clock.frameCount)
-            continue;  // never resume in the frame it waited in
-        bool ready = false;
-        switch (w.kind) {
-            case RoutineWait::Kind::None:
-            case RoutineWait::Kind::NextFrame:
-                ready = true;
-                break;
-            case RoutineWait::Kind::ScaledTime:
-                ready = clock.time >= w.until - 1e-9;
-                break;
-            case RoutineWait::Kind::RealTime:
-                ready = clock.unscaledTime >= w.until - 1e-9;
-                break;
-            case RoutineWait::Kind::Condition:
-                ready = !w.condition || w.condition();
-                break;
-        }
-        if (!ready || r.owner == nullptr)
-            continue;
-        w.kind = RoutineWait::Kind::None;
-        w.condition = nullptr;
-        r.running = true;
-        w.current.resume();
-        // `routines` may have grown; re-fetch the record through its stable address.
-        r.running = false;
-        if (w.finished || r.stopRequested)
-            FinishRoutine(r);
-    }
-    std::erase_if(routines, [this](const std::unique_ptr<RoutineRecord>& r) {
-        if (r->owner != nullptr || r->running)
-            return false;
-        routineById.erase(r->id);
-        return true;
-    });
-}
-
-// ---- delayed calls --------------------------------------------------------------------------------
-void Engine::Invoke(Component& owner, std::string_view operation, float seconds, float repeatSeconds) {
-    if (owner.Type().FindOperation(operation) == nullptr) {
-        Log::Warning("delayed call to '{}' on '{}' ({}) ignored: no such operation", operation,
-                     owner.gameObject().Name(), owner.Type().Name());
-        return;
-    }
-    auto rec = std::make_unique<InvokeRecord>();
-    rec->owner = Ref<Component>(&owner);
-    rec->ownerRaw = &owner;
-    rec->operation = std::string(operation);
-    rec->due = clock.time + std::max(0.0f, seconds);
-    rec->repeat = repeatSeconds;
-    rec->seq = ++lastInvokeSeq;
-    ++invokesByOwner[&owner];
-    invokes.push_back(std::move(rec));
-}
-
-void Engine::CancelInvoke(Component& owner, std::string_view operation) {
-    if (!invokesByOwner.contains(&owner))
-        return;
-    for (auto& r : invokes) {
-        if (r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
-            r->dead = true;
-    }
-}
-
-bool Engine::IsInvoking(const Component& owner, std::string_view operation) const {
-    if (!invokesByOwner.contains(&owner))
-        return false;
-    for (const auto& r : invokes) {
-        if (!r->dead && r->ownerRaw == &owner && (operation.empty() || r->operation == operation))
-            return true;
-    }
-    return false;
-}
-
-void Engine::RunDelayedCalls() {
-    if (invokes.empty())
-        return;
-    std::vector<InvokeRecord*> due;
-    for (auto& r : invokes)
-        if (!r->dead && r->due <= clock.time + 1e-9)
-            due.push_back(r.get());
-    std::sort(due.begin(), due.end(), [](const InvokeRecord* a, const InvokeRecord* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
-    // Records are owned by unique_ptr; new ones appended by the calls do not move these.
-    for (InvokeRecord* r : due) {
-        if (r->dead)
-            continue;  // cancelled by an earlier call this frame
-        Component* c = r->owner.Get();
-        if (c == nullptr || c->destroyed) {
-            r->dead = true;
-            continue;
-        }
-        if (r->repeat > 0)
-            r->due += r->repeat;
-        else
-            r->dead = true;
-        c->CallOperation(r->operation);
-    }
-    std::erase_if(invokes, [this](const std::unique_ptr<InvokeRecord>& r) {
-        if (!r->dead)
-            return false;
-        if (auto it = invokesByOwner.find(r->ownerRaw); it != invokesByOwner.end() && --it->second <= 0)
-            invokesByOwner.erase(it);
-        return true;
-    });
+    return routines.Start(owner, std::move(routine));
 }
 
 }  // namespace Platform

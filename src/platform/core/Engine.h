@@ -1,5 +1,6 @@
 #pragma once
-// The engine: owns the scenes and their objects, runs frames, keeps time, routines and delayed calls.
+// The engine: owns the scenes and their objects, runs frames, keeps time, and holds the project
+// settings, the content library, the routines and the delayed calls.
 //
 // One frame (Step):
 //   1. time advances (deterministic clock: exactly `frameSeconds` of real time per frame)
@@ -13,6 +14,9 @@
 //   9. asynchronous scene loads advance (a finished load replaces the active scene here)
 // There is one current engine per thread (the last one made); game code reaches it through
 // Engine::Current() or through its components.
+//
+// The content library only builds object trees and hands them over unattached; putting them into a
+// scene and waking them up is the engine's alone, so the library never calls back into it.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,10 +27,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/DelayedCallScheduler.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -74,13 +81,20 @@ public:
 
     /// The engine made last and still alive. Asserts when there is none.
     static Engine& Current();
+    /// The engine made last and still alive; nullptr when there is none.
     static Engine* CurrentOrNull();
 
+    /// The frame clock; game code may change its scale and step lengths.
     Time& time() { return clock; }
     const Time& time() const { return clock; }
+    /// The engine's random numbers, seeded from EngineSettings::seed.
     Random& random() { return rng; }
+    /// Scenes, templates and data assets of the content folder.
     ContentLibrary& Content();
+    /// The settings this engine was made with (contentDir filled in).
     const EngineSettings& Settings() const { return settings; }
+    /// The settings of project.json as the content library last read them.
+    const ProjectSettings& Project() const { return project; }
 
     /// The device's save and preference stores, opened by the host (app or test) and handed over;
     /// not owned. nullptr until set.
@@ -92,7 +106,9 @@ public:
     PreferenceStore* GetPreferenceStore() const { return preferenceStore; }
 
     // ---- frames ----
+    /// Runs one frame (see the order at the top of this file).
     void Step();
+    /// Runs `count` frames.
     void RunFrames(int count);
     /// Runs frames until `done` or `maxFrames`; returns true when `done` came true.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
@@ -118,6 +134,7 @@ public:
 
     /// First active object with this name (or "a/b" path) in the live scenes; nullptr when none.
     GameObject* Find(std::string_view nameOrPath);
+    /// First component of kind T on a live object (active ones only unless asked); nullptr when none.
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
@@ -130,6 +147,7 @@ public:
             includeInactive);
         return found;
     }
+    /// Every component of kind T on live objects, in the order of ForEachLiveObject.
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
@@ -148,7 +166,9 @@ public:
     std::size_t ObjectCount() const { return objectCount; }
 
     // ---- scenes ----
+    /// The scene new objects go into; replaced by each scene load.
     Scene& ActiveScene() { return *activeScene; }
+    /// The scene of objects that survive scene loads (DontDestroyOnLoad).
     Scene& PinnedScene() { return *pinnedScene; }
     /// Number of scenes in the build list.
     int SceneCountInBuild() const;
@@ -174,59 +194,68 @@ public:
         AddSystem(std::type_index(typeid(S)), std::move(owned));
         return ref;
     }
+    /// The system of kind S; nullptr when none was made yet.
     template <typename S>
     S* FindSystem() {
         auto it = systemsByType.find(std::type_index(typeid(S)));
         return it == systemsByType.end() ? nullptr : static_cast<S*>(it->second);
     }
 
-    // ---- routines and delayed calls (components use their own members) ----
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(Component& owner, RoutineHandle handle);
-    void StopAllRoutines(Component& owner);
-    bool IsRoutineRunning(RoutineHandle handle) const;
-    std::size_t RunningRoutineCount() const;
-    void Invoke(Component& owner, std::string_view operation, float seconds, float repeatSeconds);
-    void CancelInvoke(Component& owner, std::string_view operation);  // empty name: all of them
-    bool IsInvoking(const Component& owner, std::string_view operation) const;
-
-    // ---- used by GameObject / Component / the content loader ----
-    void ComponentAttached(Component& c);
-    void SetActiveInternal(GameObject& go, bool value);
-    void SetEnabledInternal(Component& c, bool value);
-    /// Brings a freshly built (not live) tree into `scene`, or under `parent`, and wakes it up.
+    /// Brings a freshly built (not live) tree into `scene`, or under `parent`, and wakes it up. For
+    /// trees built by hand or by ContentLibrary::BuildObject; game code uses Instantiate.
     void AddLiveTree(std::unique_ptr<GameObject> root, Scene* scene, GameObject* parent);
-    /// Copies an object tree without waking it (the content loader builds scenes from templates so).
-    std::unique_ptr<GameObject> CopyObjectTree(const GameObject& original);
-    /// Hangs a not-yet-live child under a not-yet-live parent.
-    void AdoptChild(GameObject& parent, std::unique_ptr<GameObject> child);
-    /// Moves an object under a new parent (nullptr: a root of its scene).
-    void Reparent(GameObject& go, GameObject* newParent);
-    void ObjectCreated() { ++objectCount; }
-    void ObjectDeleted() { --objectCount; }
-    void SetSceneRoots(Scene& scene, std::vector<std::unique_ptr<GameObject>> roots);
-    void AddTemplateRoot(std::unique_ptr<GameObject> root);
-    void RemoveTemplateRoot(GameObject& root);
-    /// Holder of template roots: not live, never updated.
-    Scene& TemplateScene() { return *templateScene; }
+
+    // ---- routines and delayed calls (components use their own members) ----
+    /// Starts a routine of `owner` (see Component::StartRoutine); empty handle when `owner` is inactive.
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    /// Stops one routine of `owner`; stale or foreign handles are ignored.
+    void StopRoutine(Component& owner, RoutineHandle handle) { routines.Stop(owner, handle); }
+    /// Stops every routine of `owner`.
+    void StopAllRoutines(Component& owner) { routines.StopAll(owner); }
+    /// True from StartRoutine until the routine returns or is stopped.
+    bool IsRoutineRunning(RoutineHandle handle) const { return routines.IsRunning(handle); }
+    /// Routines started and not yet finished, of every component.
+    std::size_t RunningRoutineCount() const { return routines.RunningCount(); }
+    /// Calls `operation` of `owner` after `seconds` of scaled time, then every `repeatSeconds` if above 0.
+    void Invoke(Component& owner, std::string_view operation, float seconds, float repeatSeconds) {
+        delayedCalls.Schedule(owner, operation, clock.time, seconds, repeatSeconds);
+    }
+    /// Cancels `owner`'s delayed calls to `operation`; all of them when it is empty.
+    void CancelInvoke(Component& owner, std::string_view operation) { delayedCalls.Cancel(owner, operation); }
+    /// True while `owner` has a delayed call to `operation` (any, when empty) waiting.
+    bool IsInvoking(const Component& owner, std::string_view operation) const {
+        return delayedCalls.IsScheduled(owner, operation);
+    }
 
 private:
-    struct RoutineRecord;
-    struct InvokeRecord;
+    // The object tree's own bookkeeping: objects and components report changes of their state here.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
         double due;
     };
 
+    void ComponentAttached(Component& c);
+    void SetActiveInternal(GameObject& go, bool value);
+    void SetEnabledInternal(Component& c, bool value);
+    // Moves an object under a new parent (nullptr: a root of its scene).
+    void Reparent(GameObject& go, GameObject* newParent);
+    void ObjectCreated() { ++objectCount; }
+    void ObjectDeleted() { --objectCount; }
+
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void AdvanceTime();
     void RunStarts();
     void RunFixedSteps();
-    void RunDelayedCalls();
-    void RunRoutines();
     void RunDestruction();
     void AdvanceSceneLoads();
+    // A build-list scene from the content library with its roots attached, not yet awake; nullptr and
+    // `error` when it cannot be read.
+    std::unique_ptr<Scene> BuildScene(int buildIndex, std::string& error);
     void ActivateScene(std::unique_ptr<Scene> scene);
     void Awaken(GameObject& go);
     void ApplyActive(GameObject& go, bool ancestorsActive);
@@ -238,15 +267,14 @@ private:
     void DetachAndDelete(GameObject& go);
     void CompactUpdateList();
     void PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const;
-    void FinishRoutine(RoutineRecord& r);
 
     EngineSettings settings;
     Time clock;
     Random rng;
+    ProjectSettings project;  // filled by `content`, which is made after it
     std::unique_ptr<ContentLibrary> content;
     std::unique_ptr<Scene> pinnedScene;
     std::unique_ptr<Scene> activeScene;
-    std::unique_ptr<Scene> templateScene;
     std::vector<std::shared_ptr<AsyncOperation>> loads;
     struct StagedScene;
     std::vector<std::unique_ptr<StagedScene>> staged;
@@ -259,17 +287,8 @@ private:
     std::vector<Ref<Component>> pendingStart;
     std::vector<PendingDestroy> pendingDestroy;
 
-    std::vector<std::unique_ptr<RoutineRecord>> routines;
-    std::uint64_t lastRoutineId = 0;
-    // Lookups by handle and by owner, so stopping or querying a routine (done for every component that is
-    // disabled or destroyed) costs the same with ten routines alive or ten thousand.
-    std::unordered_map<std::uint64_t, RoutineRecord*> routineById;
-    std::unordered_map<const Component*, std::vector<RoutineRecord*>> routinesByOwner;
-    std::vector<std::unique_ptr<InvokeRecord>> invokes;
-    std::uint64_t lastInvokeSeq = 0;
-    // Records per owner, dead ones included until they are swept; lets CancelInvoke skip the scan for
-    // the many components that never schedule a call.
-    std::unordered_map<const Component*, int> invokesByOwner;
+    RoutineScheduler routines;
+    DelayedCallScheduler delayedCalls;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;  // sorted by Order()
     std::unordered_map<std::type_index, EngineSystem*> systemsByType;

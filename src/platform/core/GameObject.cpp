@@ -1,7 +1,12 @@
 #include "platform/core/GameObject.h"
 
+#include <cassert>
+#include <unordered_map>
+#include <utility>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LoadContext.h"
 #include "platform/core/TypeInfo.h"
 #include "platform/log/Log.h"
 
@@ -55,6 +60,69 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     made.release();
     AttachComponent(std::unique_ptr<Component>(c));
     return c;
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    assert(!live && !child->live && "only trees that are not live yet are put together by hand");
+    child->parent = this;
+    child->scene = nullptr;
+    children.push_back(std::move(child));
+}
+
+// Copies the structure first and the fields second: a field may refer to any object or component of
+// the tree, and each must then already have its copy.
+struct GameObject::TreeCopy final : public CopyContext {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    GameObject* Map(GameObject* original) const override {
+        auto it = objects.find(original);
+        return it == objects.end() ? original : it->second;
+    }
+    Component* Map(Component* original) const override {
+        auto it = components.find(original);
+        return it == components.end() ? original : it->second;
+    }
+};
+
+std::unique_ptr<GameObject> GameObject::CopyTree() const {
+    TreeCopy map;
+    auto copy = CopyStructure(map);
+    for (const auto& [src, dst] : map.pairs) {
+        for (const FieldInfo* f : src->Type().AllFields())
+            f->copy(src, dst, map);
+    }
+    return copy;
+}
+
+std::unique_ptr<GameObject> GameObject::CopyStructure(TreeCopy& map) const {
+    auto copy = std::make_unique<GameObject>(*engineRef, name);
+    copy->tag = tag;
+    copy->layer = layer;
+    copy->activeSelf = activeSelf;  // not live yet: only the flag
+    copy->xform.SetLocalPositionAndRotation(xform.LocalPosition(), xform.LocalRotation());
+    copy->xform.SetLocalScale(xform.LocalScale());
+    map.objects[this] = copy.get();
+    for (const auto& c : components) {
+        if (c->IsBeingDestroyed())
+            continue;
+        const TypeInfo& type = c->Type();
+        if (!type.create) {
+            Log::Error("cannot copy component {} of '{}': its kind is not registered as creatable",
+                       type.Name(), name);
+            continue;
+        }
+        Component* made = copy->AddComponent(type);
+        if (made == nullptr)
+            continue;
+        made->SetEnabled(c->Enabled());
+        map.components[c.get()] = made;
+        map.pairs.emplace_back(c.get(), made);
+    }
+    for (const auto& child : children)
+        copy->AdoptChild(child->CopyStructure(map));
+    return copy;
 }
 
 }  // namespace Platform

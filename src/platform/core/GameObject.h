@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a layer, an active flag, a transform and a list of components.
 // Objects are owned by their scene (roots) or by their parent (children); the engine deletes them.
+// Template roots are in no scene: the content library owns them.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ public:
     bool IsBeingDestroyed() const { return destroyRequested; }
     /// In a live scene (not a template or a scene still loading).
     bool IsLive() const { return live; }
+    /// A copy of this object and its descendants with their designer fields, not live and in no
+    /// scene; references inside the tree point to the copies. Engine::AddLiveTree brings it to life.
+    std::unique_ptr<GameObject> CopyTree() const;
 
     /// Adds a component; on a live active object it is awoken and enabled at once.
     template <typename T>
@@ -119,9 +123,15 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Scene;
+    friend class ContentLoader;  // hangs the children of a tree it builds
 
     static bool IsGone(const Component& c);
     void AttachComponent(std::unique_ptr<Component> c);
+    /// Hangs a child under this object while neither is live (a tree being built or copied).
+    void AdoptChild(std::unique_ptr<GameObject> child);
+    struct TreeCopy;
+    /// The first half of CopyTree: objects and components, their fields not yet copied.
+    std::unique_ptr<GameObject> CopyStructure(TreeCopy& map) const;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/navigation/GridGraphComponent.h"
 #include "platform/navigation/NavObstacle.h"
@@ -32,7 +32,7 @@ bool NavigationSystem::StaticCollidersChanged() {
 
 std::uint32_t NavigationSystem::WallsMask() {
     if (!wallsMaskKnown) {
-        wallsMask = PhysicsWorld::LayerBit(engine.Content().LayerFromName(WallsLayerName));
+        wallsMask = PhysicsWorld::LayerBit(engine.Project().LayerFromName(WallsLayerName));
         wallsMaskKnown = true;
     }
     return wallsMask;

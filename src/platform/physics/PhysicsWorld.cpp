@@ -282,9 +282,8 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()
     std::fill(std::begin(collides), std::end(collides), AllLayers);
     impl->simulation.SetGravity(gravity);
 
-    const nlohmann::json& project = engine.Content().Project();
-    const auto section = project.find("physics");
-    if (section == project.end())
+    const nlohmann::json* section = engine.Project().Section("physics");
+    if (section == nullptr)
         return;
     if (!section->is_object()) {
         Log::Error("project.json: \"physics\" must be an object; the physics defaults are used");
@@ -307,7 +306,7 @@ PhysicsWorld::PhysicsWorld(Engine& e) : engine(e), impl(std::make_unique<Impl>()
             if (j.is_number_integer())
                 return j.get<int>();
             if (j.is_string())
-                return engine.Content().LayerFromName(j.get<std::string>());
+                return engine.Project().LayerFromName(j.get<std::string>());
             return -1;
         };
         for (std::size_t i = 0; i < ignore->size(); ++i) {

@@ -1,15 +1,14 @@
 #include "platform/services/Device.h"
 
-#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/services/DeviceBackend.h"
 
 namespace Platform {
 
 Device::Device(Engine& engine) {
-    const nlohmann::json& project = engine.Content().Project();
-    auto app = project.find("application");
-    if (app == project.end())
+    const nlohmann::json* app = engine.Project().Section("application");
+    if (app == nullptr)
         return;
     if (!app->is_object()) {
         Log::Warning("project.json: \"application\" must be an object with \"name\" and \"version\"");

@@ -131,10 +131,48 @@ TEST_F(ContentLibraryTest, CopiesOfATemplateAreIndependentOfItAndOfEachOther) {
     EXPECT_EQ(proto->GetComponent<Gun>()->ammo, 12);
 }
 
+TEST_F(ContentLibraryTest, ABuiltSceneIsHandedOverUnattachedAndTemplatesStayOutOfEveryScene) {
+    std::string error;
+    auto roots = engine.Content().BuildScene(0, error);
+    ASSERT_TRUE(roots.has_value()) << error;
+    ASSERT_EQ(roots->size(), 2u);
+    for (const auto& root : *roots) {
+        EXPECT_FALSE(root->IsLive());
+        EXPECT_EQ(root->GetScene(), nullptr) << "attaching is the engine's part";
+    }
+    EXPECT_EQ(engine.Find("Player"), nullptr);
+    roots.reset();
+
+    ASSERT_TRUE(engine.LoadScene(0));
+    GameObject* player = engine.Find("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetScene(), &engine.ActiveScene());
+    GameObject* hero = engine.Content().Template("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FALSE(hero->IsLive());
+    EXPECT_EQ(hero->GetScene(), nullptr);
+    ASSERT_TRUE(engine.LoadScene(0));
+    EXPECT_EQ(engine.Content().Template("Hero"), hero) << "scene loads leave templates alone";
+}
+
+TEST_F(ContentLibraryTest, ATemplateBuiltInCodeIsKeptButNotFoundByName) {
+    auto made = std::make_unique<GameObject>(engine, "Hero");
+    made->AddComponent<Gun>().ammo = 5;
+    GameObject& kept = engine.Content().AddTemplate(std::move(made));
+    EXPECT_FALSE(kept.IsLive());
+    GameObject& copy = engine.Instantiate(kept);
+    EXPECT_TRUE(copy.IsLive());
+    EXPECT_EQ(copy.GetComponent<Gun>()->ammo, 5);
+    GameObject* fromFile = engine.Content().Template("Hero");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_NE(fromFile, &kept) << "the name finds the template of content/templates/Hero.json";
+    EXPECT_EQ(fromFile->GetComponent<Gun>()->ammo, 12);
+}
+
 TEST_F(ContentLibraryTest, AMalformedSceneLoadsNothingAndNamesFileAndPath) {
     std::string error;
-    auto scene = engine.Content().BuildScene(1, error);
-    EXPECT_EQ(scene, nullptr);
+    auto roots = engine.Content().BuildScene(1, error);
+    EXPECT_FALSE(roots.has_value());
     EXPECT_NE(error.find("content/scenes/Broken.json"), std::string::npos) << error;
     EXPECT_NE(error.find("$.objects[1].components[0].fields.ammo"), std::string::npos) << error;
     engine.CreateObject("survivor");

@@ -19,11 +19,22 @@ class Host : public Platform::Component {
 public:
     static void Describe(Platform::TypeBuilder<Host>& t) {
         t.Operation("Ring", &Host::Ring);
+        t.Operation("Chime", &Host::Chime);
+        t.Operation("Silence", &Host::Silence);
         t.Operation("Add", &Host::Add);
     }
     void Ring() {
         ++rings;
-        log.push_back("ring@" + std::to_string(engine().time().frameCount));
+        Note("ring");
+    }
+    void Chime() { Note("chime"); }
+    /// Cancels the rings still waiting.
+    void Silence() {
+        CancelInvoke("Ring");
+        Note("silence");
+    }
+    void Note(const std::string& what) {
+        log.push_back(what + "@" + std::to_string(engine().time().frameCount));
     }
     /// Rings heard by every host, destroyed or not, since the count was last reset.
     static inline int rings = 0;
@@ -190,6 +201,38 @@ TEST_F(RoutineTest, DelayedCallsRepeatCancelAndPassNoArgument) {
     EXPECT_EQ(h.log.size(), 3u);
     h.Invoke("NoSuchOperation", 0);
     EXPECT_FALSE(h.IsInvoking()) << "unknown operations are refused with a log line";
+}
+
+Routine NoteNextFrame(Host& h) {
+    co_await NextFrame{};
+    h.Note("routine");
+}
+
+TEST_F(RoutineTest, AFrameMakesItsDueCallsEarliestFirstThenResumesRoutines) {
+    struct Case {
+        const char* name;
+        const char* first;
+        float firstSeconds;
+        const char* second;
+        float secondSeconds;
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {"ties run in the order asked for", "Ring", 0, "Chime", 0, {"ring@1", "chime@1", "routine@1"}},
+        {"an earlier due time runs first", "Ring", 0.01f, "Chime", 0, {"chime@1", "ring@1", "routine@1"}},
+        {"one cancelled by an earlier call is skipped", "Silence", 0, "Ring", 0, {"silence@1", "routine@1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::Engine fresh;  // each case counts frames from 0
+        fresh.NewScene("case");
+        Host& h = fresh.CreateObject("host").AddComponent<Host>();
+        h.StartRoutine(NoteNextFrame(h));
+        h.Invoke(c.first, c.firstSeconds);
+        h.Invoke(c.second, c.secondSeconds);
+        fresh.Step();
+        EXPECT_EQ(h.log, c.expect);
+    }
 }
 
 TEST_F(RoutineTest, DelayedCallsDieWithTheirComponent) {
