@@ -564,9 +564,18 @@ std::optional<SaveStore::ValueType> SaveStore::TypeFromName(std::string_view nam
 }
 
 std::string SaveStore::FormatDateTime(TimePoint time) {
-    const auto day = chrono::floor<chrono::days>(time);
-    const chrono::year_month_day date{day};
-    const chrono::hh_mm_ss clock{chrono::floor<chrono::nanoseconds>(time - day)};
+    // Split into whole days and the time of day by integer division: the start of the earliest day
+    // the clock holds lies before the clock's own range, so it cannot be subtracted as a time point.
+    constexpr long long nanosPerDay = 86'400'000'000'000LL;
+    const long long nanos = chrono::duration_cast<chrono::nanoseconds>(time.time_since_epoch()).count();
+    long long days = nanos / nanosPerDay;
+    long long intoDay = nanos % nanosPerDay;
+    if (intoDay < 0) {
+        intoDay += nanosPerDay;
+        days -= 1;
+    }
+    const chrono::year_month_day date{chrono::sys_days{chrono::days{days}}};
+    const chrono::hh_mm_ss clock{chrono::nanoseconds{intoDay}};
     char text[48];
     int length =
         std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(date.year()),
