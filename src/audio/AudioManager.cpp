@@ -5,12 +5,13 @@
 #include "game_data/GameDataManager.h"
 #include "game_data/SaveKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 
 namespace Audio {
 
 namespace {
 
-AudioManager* instance = nullptr;
+using Single = Platform::SingleInstance<AudioManager>;
 
 // A switch is on until the player turns it off. A value the game cannot read (a native bool from an
 // older build, say) is kept aside by the data store, and the switch starts on again.
@@ -24,7 +25,7 @@ bool LoadSwitch(std::string_view key) {
 }  // namespace
 
 AudioManager* AudioManager::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 bool AudioManager::GetMusicState() {
@@ -44,17 +45,12 @@ void AudioManager::SetSondState(bool value) {
 }
 
 void AudioManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 GA_REGISTER_COMPONENT(AudioManager)

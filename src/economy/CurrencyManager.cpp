@@ -6,11 +6,12 @@
 #include "game_data/GameDataManager.h"
 #include "game_data/SaveKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 
 namespace Economy {
 namespace {
 
-CurrencyManager* instance = nullptr;
+using Single = Platform::SingleInstance<CurrencyManager>;
 
 int StoredCoins() {
     return GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
@@ -24,26 +25,22 @@ int Saturated(long long value) {
 }  // namespace
 
 CurrencyManager* CurrencyManager::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void CurrencyManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    engine().DontDestroyOnLoad(gameObject());
-    instance = this;
     coins = std::max(0, StoredCoins());
     sceneLoadedSubscription =
         engine().OnSceneLoaded.Subscribe([this](Platform::Scene& scene) { OnSceneLoaded(scene); });
 }
 
 void CurrencyManager::OnDestroy() {
-    if (instance != this)
+    if (Single::Instance() != this)
         return;
     engine().OnSceneLoaded.Unsubscribe(sceneLoadedSubscription);
-    instance = nullptr;
+    Single::Release(*this);
 }
 
 void CurrencyManager::OnSceneLoaded(Platform::Scene&) {

@@ -1,13 +1,14 @@
 #include "flow/GameAssets.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "weapons/FirearmsAssetsCollections.h"
 #include "weapons/Grenade.h"
 #include "weapons/GrenadeData.h"
 #include "weapons/GrenadesAssetsCollections.h"
 
 namespace {
-GameAssets* instance = nullptr;
+using Single = Platform::SingleInstance<GameAssets>;
 }
 
 void GameAssets::Describe(Platform::TypeBuilder<GameAssets>& t) {
@@ -17,21 +18,16 @@ void GameAssets::Describe(Platform::TypeBuilder<GameAssets>& t) {
 }
 
 GameAssets* GameAssets::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void GameAssets::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void GameAssets::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 Assets::FirearmsAssetsCollections* GameAssets::FirearmsAssetsCollections() const {

@@ -25,6 +25,7 @@
 #include "pickups/RewardMidLevelSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 #include "platform/physics/CharacterMover.h"
 #include "player/Player.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-GamePlayManager* instance = nullptr;
+using Single = Platform::SingleInstance<GamePlayManager>;
 
 constexpr int frameRate = 60;
 constexpr float wonDelaySeconds = 1.0f;
@@ -88,18 +89,16 @@ void GamePlayManager::Describe(Platform::TypeBuilder<GamePlayManager>& t) {
 }
 
 GamePlayManager* GamePlayManager::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
 
 void GamePlayManager::Awake() {
-    if (instance != nullptr && instance != this) {
+    if (!Single::Claim(*this, Platform::SingleInstancePin::None)) {
         isDuplicate = true;
-        engine().Destroy(gameObject());
         return;
     }
-    instance = this;
     for (const auto& object : objectsNotToDestroyOnLoad)
         if (object)
             engine().DontDestroyOnLoad(*object);
@@ -174,7 +173,7 @@ void GamePlayManager::Start() {
 }
 
 void GamePlayManager::OnDestroy() {
-    if (instance != this)
+    if (Single::Instance() != this)
         return;
     if (ScenesController* loader = scenesController.Get())
         loader->OnSceneLoading.Unsubscribe(sceneLoadingSubscription);
@@ -182,7 +181,7 @@ void GamePlayManager::OnDestroy() {
     if (PlayerData* playerData = GameDataManager::PlayerDataIfMade();
         playerData != nullptr && &playerData->NowUsedGrenadeData() == subscribedGrenade)
         subscribedGrenade->OnAddedGrenades.Unsubscribe(addedGrenadesSubscription);
-    instance = nullptr;
+    Single::Release(*this);
 }
 
 // ---- music --------------------------------------------------------------------------------------

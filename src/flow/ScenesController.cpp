@@ -5,10 +5,11 @@
 #include "flow/SceneAsset_Base.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 
 namespace {
-ScenesController* instance = nullptr;
+using Single = Platform::SingleInstance<ScenesController>;
 }
 
 void ScenesController::Describe(Platform::TypeBuilder<ScenesController>& t) {
@@ -21,16 +22,12 @@ ScenesController::ScenesController() = default;
 ScenesController::~ScenesController() = default;
 
 ScenesController* ScenesController::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void ScenesController::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     allScenes.clear();
     allScenes.push_back(mainScena.Get());
     for (const auto& scene : gameScenes)
@@ -45,8 +42,7 @@ void ScenesController::Awake() {
 }
 
 void ScenesController::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 void ScenesController::LoadMainLevel(LoadCallback callback) {

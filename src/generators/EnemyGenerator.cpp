@@ -9,6 +9,7 @@
 #include "mechanics/AI_MoveController.h"
 #include "mechanics/HealthSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 #include "player/Player.h"
 #include "ui/PointerManager.h"
@@ -20,7 +21,7 @@ using Characters::Enemies::Enemy_Base;
 using Characters::Enemies::EnemyFightType;
 
 namespace {
-EnemyGenerator* instance = nullptr;
+using Single = Platform::SingleInstance<EnemyGenerator>;
 
 // Enemies farther than about 316,228 units are never chosen.
 constexpr float FarthestSquaredDistance = 1e11f;
@@ -46,24 +47,19 @@ void EnemyGenerator::Describe(Platform::TypeBuilder<EnemyGenerator>& t) {
 }
 
 EnemyGenerator* EnemyGenerator::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void EnemyGenerator::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
     spawnedEnemies.clear();
     poolBosses = ShuffleList(bosses, engine().random());
 }
 
 void EnemyGenerator::OnDestroy() {
     UnwatchAll();
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 void EnemyGenerator::ResetGenerator() {

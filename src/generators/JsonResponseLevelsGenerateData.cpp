@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
+
 namespace Network::API::Requests {
 
 namespace {
@@ -18,15 +20,7 @@ using Json = nlohmann::json;
 constexpr int kNumberOverflow = 406;  // the library's "number overflow" error
 
 bool IsValuesName(std::string_view name) {
-    constexpr std::string_view values = "values";
-    if (name.size() != values.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
-        if (c != values[i])
-            return false;
-    }
-    return true;
+    return Platform::EqualsIgnoringAsciiCase(name, "values");
 }
 
 // What the parser found at one place: a kind, with the source text of a string or a number.

@@ -9,13 +9,14 @@
 #include "generators/LevelGenerateData.h"
 #include "network/RequestManaget.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 
 namespace Generators {
 
 namespace {
 
-LevelsGenerator* instance = nullptr;
+using Single = Platform::SingleInstance<LevelsGenerator>;
 
 // Rows replayed at random once the levels run past the end of the table.
 constexpr int kReplayedRows = 10;
@@ -29,25 +30,20 @@ void LevelsGenerator::Describe(Platform::TypeBuilder<LevelsGenerator>& t) {
 }
 
 LevelsGenerator* LevelsGenerator::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void LevelsGenerator::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void LevelsGenerator::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 void LevelsGenerator::Start() {
-    if (instance != this)
+    if (Single::Instance() != this)
         return;
     const TextFileAsset* file = defaultLevelsGenerationDatasTextFile.Get();
     if (file == nullptr) {

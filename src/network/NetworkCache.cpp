@@ -1,6 +1,7 @@
 #include "network/NetworkCache.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 #include "platform/services/Deployment.h"
 #include "platform/storage/PreferenceStore.h"
@@ -8,7 +9,7 @@
 namespace Network::API::Local {
 namespace {
 
-NetworkCache* instance = nullptr;
+using Single = Platform::SingleInstance<NetworkCache>;
 
 Platform::PreferenceStore* Preferences() {
     Platform::Engine* engine = Platform::Engine::CurrentOrNull();
@@ -25,12 +26,11 @@ void NetworkCache::Describe(Platform::TypeBuilder<NetworkCache>& t) {
 }
 
 NetworkCache* NetworkCache::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 NetworkCache::~NetworkCache() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 const std::string& NetworkCache::PlatformName() const {
@@ -40,7 +40,7 @@ const std::string& NetworkCache::PlatformName() const {
 
 void NetworkCache::OnLoaded() {
     if (singleton)
-        instance = this;
+        Single::Replace(*this);
     Platform::Engine* engine = Platform::Engine::CurrentOrNull();
     if (engine != nullptr) {
         if (const auto* deployment = engine->FindSystem<Platform::Deployment>())

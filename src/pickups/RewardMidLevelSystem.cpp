@@ -1,9 +1,10 @@
 #include "pickups/RewardMidLevelSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "ui/MidLevelRewardPanel.h"
 namespace {
-RewardMidLevelSystem* instance = nullptr;
+using Single = Platform::SingleInstance<RewardMidLevelSystem>;
 }
 
 void RewardMidLevelSystem::Describe(Platform::TypeBuilder<RewardMidLevelSystem>& t) {
@@ -11,21 +12,16 @@ void RewardMidLevelSystem::Describe(Platform::TypeBuilder<RewardMidLevelSystem>&
 }
 
 RewardMidLevelSystem* RewardMidLevelSystem::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void RewardMidLevelSystem::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void RewardMidLevelSystem::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 UI::MidLevelRewardPanel* RewardMidLevelSystem::RewardPanel() const {

@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/log/Log.h"
@@ -40,7 +41,7 @@
 using Boosters::Talents::BuffType;
 
 namespace {
-Player* instance = nullptr;
+using Single = Platform::SingleInstance<Player>;
 
 // The hero walks at this height whatever the mover did.
 constexpr float HeroHeight = 1.05f;
@@ -110,15 +111,12 @@ Player::Player() = default;
 Player::~Player() = default;
 
 Player* Player::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void Player::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::None))
         return;
-    }
-    instance = this;
 }
 
 void Player::Start() {
@@ -195,8 +193,7 @@ void Player::OnDestroy() {
     UnsubscribeReload();
     if (auto* anim = subscribedAnimator.Get())
         anim->OnReloadingWeapon.Unsubscribe(reloadingWeaponId);
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 void Player::SubscribeReload(Weapons::Firearm* firearm) {

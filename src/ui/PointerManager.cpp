@@ -1,27 +1,23 @@
 #include "ui/PointerManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 
 namespace {
-PointerManager* instance = nullptr;
+using Single = Platform::SingleInstance<PointerManager>;
 }
 
 PointerManager* PointerManager::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void PointerManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void PointerManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 Platform::GameObject* PointerManager::CreatePointer(Platform::Transform*, Platform::Transform*,

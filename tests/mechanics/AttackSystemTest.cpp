@@ -15,6 +15,7 @@
 #include "mechanics/IHitBody.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ using Mechanics::Attack::ComboAttackMode;
 using Mechanics::Attack::ComboAttacks;
 using Strings = std::vector<std::string>;
 
-class Hero : public Platform::Component, public IHitBody {
-public:
-    void TakeDamage(const AttackData& attackData) override { damages.push_back(attackData.Damage()); }
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-    std::vector<int> damages;
-};
+using Hero = TestSupport::RecordingHeroBody;
 
 // Reports one hit of `damage` on its target (none when 0) and, when `finishes`, ends at once.
 class ScriptedAttack : public Attack_Base {
@@ -94,11 +88,7 @@ protected:
             ready->StartAttack(&hero->transform());
         return label;
     }
-    void RunSeconds(double seconds) {
-        const double until = engine.time().time + seconds;
-        while (engine.time().time < until - 1e-6)
-            engine.Step();
-    }
+    void RunSeconds(double seconds) { TestSupport::RunSeconds(engine, seconds); }
 
     Platform::Engine engine;
     Hero* hero = nullptr;

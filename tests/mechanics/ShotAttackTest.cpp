@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/Player.h"
+#include "support/TestHelpers.h"
 #include "weapons/Bullet.h"
 
 namespace {
@@ -29,14 +30,7 @@ using Mechanics::Attack::ShotAngleAttack;
 using Mechanics::Attack::ShotAttack;
 using Weapons::Bullet;
 
-class Hero : public Platform::Component, public IHitBody {
-public:
-    void TakeDamage(const AttackData& attackData) override { damages.push_back(attackData.Damage()); }
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-    std::vector<int> damages;
-};
+using Hero = TestSupport::RecordingHeroBody;
 
 float Heading(const glm::vec3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));

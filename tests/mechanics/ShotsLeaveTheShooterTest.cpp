@@ -89,7 +89,7 @@ TEST(ShotsLeaveTheShooterTest, AFanFliesThroughItsOwnSideAndEndsOnlyOnWallsAndTh
         if (other != nullptr) {
             EXPECT_EQ(WeaponsArena::DamageTaken(*other), 0);
         }
-        EXPECT_EQ(hero.hits, c.reachesHero ? std::vector<int>(3, damage) : std::vector<int>{});
+        EXPECT_EQ(hero.damages, c.reachesHero ? std::vector<int>(3, damage) : std::vector<int>{});
         EXPECT_EQ(misses, c.reachesHero ? 0 : 3);
     }
 }

@@ -13,6 +13,7 @@
 #include "mechanics/TouchDamageCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -23,18 +24,7 @@ using Mechanics::Attack::ClearLastTriggeredBodiesMode;
 using Mechanics::Attack::ColliderTriggeretMode;
 using Mechanics::Attack::TouchDamageCollider;
 
-class Hero : public Platform::Component, public IHitBody {
-public:
-    void TakeDamage(const AttackData& attackData) override {
-        damages.push_back(attackData.Damage());
-        times.push_back(engine().time().time);
-    }
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-    std::vector<int> damages;
-    std::vector<double> times;
-};
+using Hero = TestSupport::RecordingHeroBody;
 
 const glm::vec3 Inside{0.5f, 0, 0};
 const glm::vec3 Away{-6, 0, 0};
@@ -78,11 +68,7 @@ protected:
         enemy->SetActive(true);
         health->OnDead.Subscribe([this] { system->SetWorkState(false); });  // as the enemy base does
     }
-    void RunSeconds(double seconds) {
-        const double until = engine.time().time + seconds;
-        while (engine.time().time < until - 1e-6)
-            engine.Step();
-    }
+    void RunSeconds(double seconds) { TestSupport::RunSeconds(engine, seconds); }
 
     Platform::Engine engine;
     Hero* hero = nullptr;

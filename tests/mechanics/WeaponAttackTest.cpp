@@ -14,6 +14,7 @@
 #include "mechanics/WeaponAttack.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestHelpers.h"
 #include "weapons/MeleeWeapon.h"
 
 namespace {
@@ -27,14 +28,7 @@ using Mechanics::Attack::ColliderTriggeretMode;
 using Mechanics::Attack::ComboAttacks;
 using Mechanics::Attack::WeaponAttack;
 
-class Hero : public Platform::Component, public IHitBody {
-public:
-    void TakeDamage(const AttackData& attackData) override { damages.push_back(attackData.Damage()); }
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-    std::vector<int> damages;
-};
+using Hero = TestSupport::RecordingHeroBody;
 
 class WeaponAttackTest : public ::testing::Test {
 protected:
@@ -81,11 +75,7 @@ protected:
         go.AddComponent<Platform::SphereCollider>().SetRadius(0.4f);
         return go.AddComponent<Hero>();
     }
-    void RunSeconds(double seconds) {
-        const double until = engine.time().time + seconds;
-        while (engine.time().time < until - 1e-6)
-            engine.Step();
-    }
+    void RunSeconds(double seconds) { TestSupport::RunSeconds(engine, seconds); }
     // The enemy's strike: the attack is ready, the clip's hit frame starts it, the clip's end
     // finishes it.
     void Swing(double seconds) {

@@ -83,7 +83,7 @@ TEST(BulletTest, EachShooterHurtsOnlyItsOpponentsAndFliesThroughItsOwnSide) {
         if (enemy)
             taken = WeaponsArena::DamageTaken(*enemy);
         if (hero)
-            for (int hit : hero->hits)
+            for (int hit : hero->damages)
                 taken += hit;
         EXPECT_EQ(taken, c.damage) << c.what;
         EXPECT_EQ(log, c.events) << c.what;
@@ -149,7 +149,7 @@ TEST(BulletTest, ABlastHurtsEveryAcceptedBodyInItsRadiusOnceAndNothingBeyond) {
         EXPECT_EQ(WeaponsArena::DamageTaken(near), expectEnemy) << c.bullet;
         EXPECT_EQ(WeaponsArena::DamageTaken(bulky), expectEnemy) << c.bullet;
         EXPECT_EQ(WeaponsArena::DamageTaken(beyond), 0) << c.bullet;
-        EXPECT_EQ(hero.hits, (c.heroHurt ? std::vector<int>{hit} : std::vector<int>{})) << c.bullet;
+        EXPECT_EQ(hero.damages, (c.heroHurt ? std::vector<int>{hit} : std::vector<int>{})) << c.bullet;
         const auto hits = std::count_if(log.begin(), log.end(),
                                         [](const std::string& e) { return e.rfind("hit", 0) == 0; });
         EXPECT_EQ(hits, (c.enemiesHurt ? 3 : 0) + (c.heroHurt ? 1 : 0)) << c.bullet;

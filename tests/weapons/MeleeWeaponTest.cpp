@@ -12,6 +12,7 @@
 #include "mechanics/IHitBody.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/TestHelpers.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ using Strings = std::vector<std::string>;
 using Weapons::MeleeWeapon;
 using Weapons::WeaponAttackResult;
 
-class Hero : public Platform::Component, public IHitBody {
-public:
-    void TakeDamage(const Mechanics::Attack::AttackData&) override {}
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-};
+using Hero = TestSupport::RecordingHeroBody;
 
 class MeleeWeaponTest : public ::testing::Test {
 protected:

@@ -16,12 +16,6 @@
 
 namespace WeaponsTest {
 
-void HeroBody::TakeDamage(const Mechanics::Attack::AttackData& attackData) {
-    hits.push_back(attackData.Damage());
-}
-
-GA_REGISTER_COMPONENT(HeroBody)
-
 WeaponsArena::WeaponsArena() {
     GameDataManager::ResetRunData();
     auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
@@ -40,9 +34,7 @@ WeaponsArena::~WeaponsArena() {
 }
 
 void WeaponsArena::RunSeconds(double seconds) {
-    const double until = engine->time().time + seconds - 1e-9;
-    while (engine->time().time < until)
-        engine->Step();
+    TestSupport::RunSeconds(*engine, seconds);
 }
 
 Characters::Enemies::Enemy_Base& WeaponsArena::AddEnemy(const glm::vec3& position, int health, bool spawned) {

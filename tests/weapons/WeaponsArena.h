@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/StorageTestSupport.h"
+#include "support/TestHelpers.h"
 
 namespace Characters::Enemies {
 class Enemy_Base;
@@ -29,16 +30,7 @@ class Firearm;
 namespace WeaponsTest {
 
 /// The hero's body in these tests: it records its hits (the hero controller is not needed here).
-class HeroBody : public Platform::Component, public IHitBody {
-    GA_COMPONENT(HeroBody, Platform::Component)
-public:
-    void TakeDamage(const Mechanics::Attack::AttackData& attackData) override;
-    void Heal(int) override {}
-    HitBodyData GetHitBodyData() override { return HitBodyData(&gameObject()); }
-    std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() override { return nullptr; }
-
-    std::vector<int> hits;
-};
+using HeroBody = TestSupport::RecordingHeroBody;
 
 class WeaponsArena {
 public:

@@ -1,29 +1,25 @@
 #include "boosters/talents/TalentsManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 
 namespace Boosters::Talents {
 
 namespace {
-TalentsManager* instance = nullptr;
+using Single = Platform::SingleInstance<TalentsManager>;
 }
 
 TalentsManager* TalentsManager::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void TalentsManager::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::AcrossLoads))
         return;
-    }
-    instance = this;
-    engine().DontDestroyOnLoad(gameObject());
 }
 
 void TalentsManager::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 float TalentsManager::GetBoostedTalentValue(float baseValue, BuffType) const {

@@ -10,10 +10,11 @@
 #include "game_data/LevelSessionData.h"
 #include "pickups/CoinPoolManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SingleInstance.h"
 #include "platform/log/Log.h"
 
 namespace {
-EnemyGenerator* instance = nullptr;
+using Single = Platform::SingleInstance<EnemyGenerator>;
 
 constexpr float CoinBlastHeight = 0.55f;
 constexpr int CoinBlastCount = 8;
@@ -38,20 +39,16 @@ void EnemyGenerator::Describe(Platform::TypeBuilder<EnemyGenerator>& t) {
 }
 
 EnemyGenerator* EnemyGenerator::Instance() {
-    return instance;
+    return Single::Instance();
 }
 
 void EnemyGenerator::Awake() {
-    if (instance != nullptr && instance != this) {
-        engine().Destroy(gameObject());
+    if (!Single::Claim(*this, Platform::SingleInstancePin::None))
         return;
-    }
-    instance = this;
 }
 
 void EnemyGenerator::OnDestroy() {
-    if (instance == this)
-        instance = nullptr;
+    Single::Release(*this);
 }
 
 void EnemyGenerator::UpdateCoins(int coin) {

@@ -485,36 +485,18 @@ double Animator::NextExitPoint(int layer, const Playback& playback) const {
 }
 
 bool Animator::Enter(int layer, const Playback& playback) {
-    const auto& s = bound->CompiledLayers()[static_cast<std::size_t>(layer)]
-                        .states[static_cast<std::size_t>(playback.state)];
-    if (s.behaviours.empty())
-        return true;
-    const AnimatorStateInfo info = Snapshot(layer, playback);
-    for (std::size_t k = 0; k < s.behaviours.size(); ++k) {
-        if (auto& b = behaviours[static_cast<std::size_t>(s.firstBehaviour) + k])
-            b->OnStateEnter(*this, info, layer);
-        if (Halted())
-            return false;
-    }
-    return true;
+    return NotifyBehaviours(layer, playback, &StateMachineBehaviour::OnStateEnter);
 }
 
 bool Animator::Exit(int layer, const Playback& playback) {
-    const auto& s = bound->CompiledLayers()[static_cast<std::size_t>(layer)]
-                        .states[static_cast<std::size_t>(playback.state)];
-    if (s.behaviours.empty())
-        return true;
-    const AnimatorStateInfo info = Snapshot(layer, playback);
-    for (std::size_t k = 0; k < s.behaviours.size(); ++k) {
-        if (auto& b = behaviours[static_cast<std::size_t>(s.firstBehaviour) + k])
-            b->OnStateExit(*this, info, layer);
-        if (Halted())
-            return false;
-    }
-    return true;
+    return NotifyBehaviours(layer, playback, &StateMachineBehaviour::OnStateExit);
 }
 
 bool Animator::UpdateBehaviours(int layer, const Playback& playback) {
+    return NotifyBehaviours(layer, playback, &StateMachineBehaviour::OnStateUpdate);
+}
+
+bool Animator::NotifyBehaviours(int layer, const Playback& playback, BehaviourCallback callback) {
     const auto& s = bound->CompiledLayers()[static_cast<std::size_t>(layer)]
                         .states[static_cast<std::size_t>(playback.state)];
     if (s.behaviours.empty())
@@ -522,7 +504,7 @@ bool Animator::UpdateBehaviours(int layer, const Playback& playback) {
     const AnimatorStateInfo info = Snapshot(layer, playback);
     for (std::size_t k = 0; k < s.behaviours.size(); ++k) {
         if (auto& b = behaviours[static_cast<std::size_t>(s.firstBehaviour) + k])
-            b->OnStateUpdate(*this, info, layer);
+            ((*b).*callback)(*this, info, layer);
         if (Halted())
             return false;
     }

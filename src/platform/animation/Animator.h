@@ -200,6 +200,10 @@ private:
     bool Enter(int layer, const Playback& playback);
     bool Exit(int layer, const Playback& playback);
     bool UpdateBehaviours(int layer, const Playback& playback);
+    using BehaviourCallback = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+    // Calls `callback` on each behaviour of the state `playback` is in, in order; false when one of them
+    // halted this update (rebound, disabled, destroyed), and the rest were not called.
+    bool NotifyBehaviours(int layer, const Playback& playback, BehaviourCallback callback);
     bool StartTransition(int layer, int transition);
     bool BeginBlend(int layer, int state, float offset, double seconds);
     bool FinishTransition(int layer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Component.h"
 #include "platform/core/DataAsset.h"
 #include "platform/core/GameObject.h"
@@ -10,19 +11,7 @@
 #include "platform/log/Log.h"
 
 namespace Platform {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
     if (!allFieldsBuilt) {
@@ -37,7 +26,7 @@ const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo* f : AllFields())
-        if (EqualsIgnoreCase(f->name, fieldName))
+        if (EqualsIgnoringAsciiCase(f->name, fieldName))
             return f;
     return nullptr;
 }

@@ -1,20 +1,8 @@
 #include "platform/graphics/RenderPalette.h"
 
-#include <cctype>
+#include "platform/core/AsciiCase.h"
 
 namespace Platform {
-
-namespace {
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-}  // namespace
 
 const std::vector<RenderPalette::Entry>& RenderPalette::Entries() {
     static const std::vector<Entry> entries{
@@ -46,7 +34,7 @@ const std::vector<RenderPalette::Entry>& RenderPalette::Entries() {
 
 bool RenderPalette::Find(std::string_view name, glm::vec4& out) {
     for (const auto& e : Entries()) {
-        if (SameNameIgnoringCase(name, e.name)) {
+        if (EqualsIgnoringAsciiCase(name, e.name)) {
             out = e.color;
             return true;
         }

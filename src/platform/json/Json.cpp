@@ -5,22 +5,10 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/AsciiCase.h"
+
 namespace Platform::Json {
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
 
 template <typename Int>
 bool ReadInteger(const nlohmann::json& object, std::string_view name, Int& out) {
@@ -62,7 +50,7 @@ const nlohmann::json* FindMember(const nlohmann::json& object, std::string_view 
     if (exact != object.end())
         return &*exact;
     for (const auto& [memberName, value] : object.items()) {
-        if (EqualsIgnoringCase(memberName, name))
+        if (EqualsIgnoringAsciiCase(memberName, name))
             return &value;
     }
     return nullptr;

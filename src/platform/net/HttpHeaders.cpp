@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/AsciiCase.h"
+
 namespace Platform {
 
 bool HttpHeaders::SameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 void HttpHeaders::Set(std::string_view name, std::string_view value) {

@@ -2,17 +2,10 @@
 
 #include <charconv>
 
+#include "platform/core/AsciiCase.h"
+
 namespace Platform {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool Fail(std::string* error, const char* why) {
     if (error != nullptr)
@@ -49,7 +42,7 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view text, std::string* error)
         Fail(error, "is not an absolute URL (it must start with http:// or https://)");
         return std::nullopt;
     }
-    url.scheme = Lower(text.substr(0, schemeEnd));
+    url.scheme = ToLowerAscii(text.substr(0, schemeEnd));
     if (url.scheme != "http" && url.scheme != "https") {
         Fail(error, "must be an http:// or https:// URL");
         return std::nullopt;
@@ -77,7 +70,7 @@ std::optional<HttpUrl> HttpUrl::Parse(std::string_view text, std::string* error)
         Fail(error, "has no valid host name");
         return std::nullopt;
     }
-    url.host = Lower(host);
+    url.host = ToLowerAscii(host);
     url.port = url.IsHttps() ? 443 : 80;
     if (!port.empty()) {
         int value = 0;

@@ -39,6 +39,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/Player.h"
+#include "support/TestHelpers.h"
 #include "weapons/Bullet.h"
 #include "weapons/ExplosionAreaRenderer.h"
 #include "weapons/PreviewTargetAreaParabolicBullet.h"
@@ -94,12 +95,7 @@ public:
     double Now() { return Engine().time().time; }
     void Step() { Engine().Step(); }
     void RunSeconds(double seconds, const std::function<void()>& eachFrame = {}) {
-        const double until = Now() + seconds - 1e-9;
-        while (Now() < until) {
-            Step();
-            if (eachFrame)
-                eachFrame();
-        }
+        TestSupport::RunSeconds(Engine(), seconds, eachFrame);
     }
     /// Steps until `done` holds; false when `seconds` ran out first.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
@@ -212,7 +208,7 @@ TEST_P(PatrollingShooterTest, ShotsLeaveOnlyOnTheHitFrameAfterThePatrolTimerRanO
     ASSERT_EQ(log.newBullets.size(), log.hitFrames.size()) << "no bullet outside a hit frame";
     for (size_t i = 0; i < log.newBullets.size(); ++i)
         EXPECT_DOUBLE_EQ(log.newBullets[i], log.hitFrames[i]);
-    EXPECT_FALSE(hero.hits.empty()) << "the shots fly at the hero";
+    EXPECT_FALSE(hero.damages.empty()) << "the shots fly at the hero";
 
     // Each attack follows the first arrival after the timer ran out: exactly one arrival between the
     // end of the timer and the hit frame.
@@ -375,7 +371,7 @@ TEST(EnemyTypesTest, ATouchFighterHurtsTheHeroOncePerContactWindow) {
     std::vector<double> times;
     size_t counted = 0;
     world.RunSeconds(6, [&] {
-        for (; counted < hero.hits.size(); ++counted)
+        for (; counted < hero.damages.size(); ++counted)
             times.push_back(world.Now());
     });
 
@@ -386,9 +382,9 @@ TEST(EnemyTypesTest, ATouchFighterHurtsTheHeroOncePerContactWindow) {
 
     // Far from the hero it chases again, and hurts again on the next contact.
     hero.transform().SetPosition({0, 1, -8});
-    const size_t before = hero.hits.size();
+    const size_t before = hero.damages.size();
     world.RunSeconds(6);
-    EXPECT_GT(hero.hits.size(), before);
+    EXPECT_GT(hero.damages.size(), before);
 }
 
 TEST(EnemyTypesTest, AMeleeFighterChasesToItsDistanceAndEachSwingHitsTheHeroOnce) {
@@ -402,10 +398,10 @@ TEST(EnemyTypesTest, AMeleeFighterChasesToItsDistanceAndEachSwingHitsTheHeroOnce
     size_t atStart = 0;
     sender->OnAttackStartEvent.Subscribe([&] {
         distances.push_back(Flat(enemy->transform().Position(), hero.transform().Position()));
-        atStart = hero.hits.size();
+        atStart = hero.damages.size();
     });
     sender->OnAttackEndEvent.Subscribe(
-        [&] { hitsPerSwing.push_back(static_cast<int>(hero.hits.size() - atStart)); });
+        [&] { hitsPerSwing.push_back(static_cast<int>(hero.damages.size() - atStart)); });
 
     world.RunSeconds(6);
     ASSERT_GE(hitsPerSwing.size(), 2u) << "it reaches the hero and strikes";
@@ -415,7 +411,7 @@ TEST(EnemyTypesTest, AMeleeFighterChasesToItsDistanceAndEachSwingHitsTheHeroOnce
         EXPECT_LE(d, enemy->distanceAttack + 0.2) << "strikes only from its distance";
         EXPECT_GE(d, 0.9) << "keeps its distance, not inside the hero";
     }
-    for (int damage : hero.hits)
+    for (int damage : hero.damages)
         EXPECT_EQ(damage, Mechanics::Attack::WeaponAttack::SwingDamage);
 
     // The hero steps away: the chase resumes and the strikes follow him.
