@@ -10,6 +10,19 @@
 #include <sys/mman.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GUNARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GUNARENA_ASAN 1
+#endif
+#endif
+
+#if defined(GUNARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Platform {
 namespace {
 
@@ -30,13 +43,24 @@ HandleTable& Table() {
 }
 
 // The object pool: one free list per size class (16-byte steps up to kLargest), refilled from 2 MB
-// chunks that are never given back. Blocks are reused last-freed-first. A sanitizer build leaves every
-// object to the global heap, so that its checks see each one.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
+// chunks that are never given back. Blocks are reused last-freed-first.
+//
+// Under AddressSanitizer the pool stays on, and keeps every byte that no live object owns poisoned: a
+// fresh chunk, a freed block, and the tail of a block past the size its object asked for. A read or
+// write there is reported as a use-after-poison. The chunks are registered with LeakSanitizer as roots,
+// so that what live pooled objects point to is not taken for a leak.
+#if defined(GUNARENA_ASAN)
+void Poison(void* memory, std::size_t bytes) {
+    ASAN_POISON_MEMORY_REGION(memory, bytes);
+}
+void Unpoison(void* memory, std::size_t bytes) {
+    ASAN_UNPOISON_MEMORY_REGION(memory, bytes);
+}
 #else
-constexpr bool kPooled = true;
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
 #endif
+
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kChunk = std::size_t{2} << 20;
@@ -51,6 +75,7 @@ public:
         const std::size_t cls = (size + kGrain - 1) / kGrain;
         Lock lock(busy);
         if (FreeBlock* b = free[cls]) {
+            Unpoison(b, size);
             free[cls] = b->next;
             return b;
         }
@@ -61,6 +86,7 @@ public:
         }
         void* block = bump;
         bump += bytes;
+        Unpoison(block, size);
         return block;
     }
     void Give(void* memory, std::size_t size) {
@@ -69,6 +95,7 @@ public:
         auto* b = static_cast<FreeBlock*>(memory);
         b->next = free[cls];
         free[cls] = b;
+        Poison(b, cls * kGrain);
     }
 
 private:
@@ -96,10 +123,14 @@ private:
             munmap(reinterpret_cast<void*>(aligned + kChunk), start + 2 * kChunk - (aligned + kChunk));
         void* chunk = reinterpret_cast<void*>(aligned);
         madvise(chunk, kChunk, MADV_HUGEPAGE);
-        return chunk;
 #else
-        return ::operator new(kChunk);
+        void* chunk = ::operator new(kChunk);
 #endif
+#if defined(GUNARENA_ASAN)
+        __lsan_register_root_region(chunk, kChunk);
+#endif
+        Poison(chunk, kChunk);
+        return chunk;
     }
 
     FreeBlock* free[kLargest / kGrain + 1] = {};
@@ -117,7 +148,7 @@ ObjectPool& Pool() {
 }  // namespace
 
 void* Object::operator new(std::size_t size) {
-    if (!kPooled || size > kLargest)
+    if (size > kLargest)
         return ::operator new(size);
     return Pool().Take(size);
 }
@@ -125,7 +156,7 @@ void* Object::operator new(std::size_t size) {
 void Object::operator delete(void* memory, std::size_t size) noexcept {
     if (memory == nullptr)
         return;
-    if (!kPooled || size > kLargest) {
+    if (size > kLargest) {
         ::operator delete(memory, size);
         return;
     }

@@ -31,7 +31,7 @@ public:
 
     // Objects come from a pool of their own, by size: a game makes and drops thousands of them (bullets,
     // coins, effects), and kept together, apart from the rest of the heap, the per-frame passes over
-    // them touch fewer pages. Over-aligned kinds and sanitizer builds use the global heap.
+    // them touch fewer pages. Over-aligned kinds use the global heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size) noexcept;
     static void* operator new(std::size_t size, std::align_val_t alignment) {

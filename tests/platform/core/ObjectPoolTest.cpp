@@ -1,5 +1,6 @@
 // Objects come from a pool by size: blocks must never overlap while alive, keep the alignment the
-// type needs, and be handed out again once freed.
+// type needs, and be handed out again once freed. Under AddressSanitizer a freed block, and the tail of
+// a block its object does not use, are poisoned, so that touching them is reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GUNARENA_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GUNARENA_TEST_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -79,17 +88,49 @@ TEST(ObjectPool, AFreedBlockIsHandedOutAgainAndOverAlignedKindsKeepTheirAlignmen
     const auto where = reinterpret_cast<std::uintptr_t>(first.get());
     first.reset();
     auto second = std::make_unique<Sized<100>>(2);
-#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second.get()), where)
         << "the last block freed of a size is the next one given";
-#else
-    (void)where;  // a sanitizer build leaves objects to the global heap
-#endif
     EXPECT_TRUE(second->Intact(2));
     for (int i = 0; i < 50; ++i) {
         auto a = std::make_unique<Aligned>();
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a.get()) % 64, 0u);
     }
+}
+
+#if defined(GUNARENA_TEST_ASAN)
+// Reads one byte the way a stale pointer would, past the optimiser.
+unsigned char Peek(const void* memory, std::size_t offset) {
+    return static_cast<const volatile unsigned char*>(memory)[offset];
+}
+#endif
+
+TEST(ObjectPoolDeathTest, TouchingAFreedBlockIsReportedUnderAddressSanitizer) {
+#if defined(GUNARENA_TEST_ASAN)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto object = std::make_unique<Sized<200>>(7);
+    const void* stale = object.get();
+    object.reset();
+    EXPECT_DEATH(Peek(stale, sizeof(Platform::Object)), "use-after-poison");
+    // Handed out again, the block reads normally.
+    auto again = std::make_unique<Sized<200>>(8);
+    ASSERT_EQ(static_cast<const void*>(again.get()), stale);
+    EXPECT_EQ(Peek(again.get(), sizeof(Platform::Object)), 8u);
+#else
+    GTEST_SKIP() << "only an AddressSanitizer build poisons freed blocks";
+#endif
+}
+
+TEST(ObjectPoolDeathTest, TheUnusedTailOfABlockIsPoisonedUnderAddressSanitizer) {
+#if defined(GUNARENA_TEST_ASAN)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Sized<8> needs fewer bytes than its 16-byte size class gives it.
+    static_assert(sizeof(Sized<8>) % 16 != 0);
+    auto object = std::make_unique<Sized<8>>(3);
+    EXPECT_EQ(Peek(object.get(), sizeof(Sized<8>) - 1), 3u);
+    EXPECT_DEATH(Peek(object.get(), sizeof(Sized<8>)), "use-after-poison");
+#else
+    GTEST_SKIP() << "only an AddressSanitizer build poisons the tail of a block";
+#endif
 }
 
 }  // namespace
