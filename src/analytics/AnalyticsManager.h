@@ -1,34 +1,48 @@
 #pragma once
-// Stand-in for the analytics facade until its providers are built: the persistent manager that
-// gameplay reports events to. It only writes each event to the log at debug level. The operations are
-// virtual, as in the facade's catalogue interface.
-#include <string>
-#include "platform/core/Component.h"
+// The analytics facade: every product event goes to each provider of its list, in order, at once.
+// Single, pinned across scene loads. Analytics never answers back: nothing here can stop or change play.
+#include <vector>
 
-namespace GameData {
-class LevelSessionData;
-}
+#include "analytics/BaseAnalyticsManager.h"
+#include "analytics/IAnalyticsEvents.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace Analytics {
 
-class AnalyticsManager : public Platform::Component {
+class AnalyticsManager : public Platform::Component, public IAnalyticsEvents {
     GA_COMPONENT(AnalyticsManager, Platform::Component)
 public:
+    static void Describe(Platform::TypeBuilder<AnalyticsManager>& t);
+
     /// The live AnalyticsManager; null before the first scene has woken it and after it is gone.
     static AnalyticsManager* Instance();
 
-    /// A game level (not a boss level) starts.
-    virtual void StartLevelEvent(int level);
-    /// The level was won; carries the level's statistics.
-    virtual void CompleteLevelEvent(const GameData::LevelSessionData& levelSessionData);
-    /// The level was lost; carries the level's statistics.
-    virtual void FaildLevelEvent(const GameData::LevelSessionData& levelSessionData);
-    /// Vibration was switched on or off.
-    virtual void ChangeVibroSettingsEvent(bool value);
+    void RateItEvent(int countStars) override;
+    void ChangeMusicSettingsEvent(bool value) override;
+    void ChangeSoundSettingsEvent(bool value) override;
+    void ChangeVibroSettingsEvent(bool value) override;
+    void ClickingPlayButtonEvent() override;
+    void UpgradeWeaponEvent(const Assets::FirearmAsset& firearmAsset) override;
+    void BuyGrenadeEvent(const std::string& nameGranade) override;
+    void SelectTalentEvent(int level, const std::string& nameTalent) override;
+    void ChangeTalaentsListForAdEvent(int level) override;
+    void StartLevelEvent(int level) override;
+    void CompleteLevelEvent(const GameData::LevelSessionData& levelSessionData) override;
+    void FaildLevelEvent(const GameData::LevelSessionData& levelSessionData) override;
+    void ClickGetDoubleCoinsRewardEvent(int level) override;
+    void KeptMidLevelReward(int level) override;
+    void HandGrenadeBought(int level, const std::string& grenadeName) override;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    template <typename F>
+    void ForEachProvider(const char* operation, F&& send);
+
+    std::vector<Platform::Ref<BaseAnalyticsManager>> analyticsManagers;
 };
 
 }  // namespace Analytics

@@ -17,6 +17,8 @@ struct CommonOptions {
     Platform::DeploymentSettings deployment;  ///< read from `configPath` before any command runs
     std::uint64_t seed = 1;
     std::string logLevel = "info";
+    std::string adsMode = "fill";  ///< how the stand-in ad network answers (--ads, play and sim)
+    std::string analyticsLogPath;  ///< --analytics-log; empty: analytics.jsonl beside the save file
 };
 
 /// A registered command sets `run` to the work it does; main() calls it after parsing.
@@ -27,6 +29,8 @@ void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddTableCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+/// --ads and --analytics-log, on the commands that run the game (play, sim).
+void AddServiceOptions(CLI::App& command, CommonOptions& common);
 /// `table serve`, under the `table` command.
 void AddTableServeCommand(CLI::App& table, CommandRun& run);
 

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/ServiceOptions.h"
 #include "game_data/GameDataManager.h"
 #include "platform/log/Log.h"
 #include "platform/services/Deployment.h"
@@ -15,6 +16,9 @@ GameHost::GameHost(const CommonOptions& opts, bool realClock) : options(opts) {
     engineOwner = std::make_unique<Platform::Engine>(settings);
     // Before the first scene wakes: its request components and network cache read it then.
     engineOwner->GetSystem<Platform::Deployment>().SetSettings(options.deployment);
+    // Before the first scene too: the ads facade asks for its ads, and the analytics providers report,
+    // from the first frame on.
+    StartServices(*engineOwner, options);
 }
 
 GameHost::~GameHost() {

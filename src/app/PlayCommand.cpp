@@ -206,6 +206,7 @@ void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     play->add_flag("--no-vsync", options->noVsync, "do not wait for the display: run as fast as possible");
     play->add_flag("--stats", options->stats, "print frame timings as JSON at the end");
     play->add_flag("--mute", options->mute, "do not open the sound device");
+    AddServiceOptions(*play, common);
     play->callback([&run, &common, options] {
         run = [&common, options]() -> int {
             if (!options->screenshot.empty() && options->frames == 0) {

@@ -371,6 +371,7 @@ void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     sim->add_option("--max-seconds", args->maxSeconds,
                     "simulated seconds before a --levels run gives up (exit 3); default 600 per level")
         ->check(Arguments::AboveZero());
+    AddServiceOptions(*sim, common);
     sim->callback([&run, &common, args, frames, levels] {
         // Counted here, while the options still hold what this command line gave them.
         const bool framesAndLevels = frames->count() > 0 && levels->count() > 0;

@@ -293,6 +293,30 @@ TEST(GamePlayManagerTest, AReviveIsOfferedOncePerDefeat) {
         << "offered again after a defeat";
 }
 
+// Until the level-end panels exist the revive offer answers itself as a player who lets its countdown
+// run out: the frame after it opened, the defeat panel shows, once, and the next defeat may offer again.
+TEST(GamePlayManagerTest, TheStandInReviveOfferDeclinesOnItsOwnAndNeverLoops) {
+    WorldOptions options;
+    options.reviveAdReady = true;
+    options.standInRevivePanel = true;
+    GameWorld world(options);
+    world.Save().SetInt("levelNo", 2);
+    world.BootToMainScene();
+    EnterLevel(world);
+    world.timeline.clear();
+
+    world.Game().GameOver();
+    EXPECT_TRUE(world.IsPanelActive("Revive"));
+    EXPECT_FALSE(world.IsPanelActive("Defeat"));
+    world.RunFrames(3);
+    EXPECT_FALSE(world.IsPanelActive("Revive"));
+    EXPECT_TRUE(world.IsPanelActive("Defeat"));
+    EXPECT_EQ(world.timeline,
+              (std::vector<std::string>{"Lose", "analytics lvl_faild 2 kills 0 coins 0 revives 0 hearts 0"}));
+    EXPECT_TRUE(GameDataManager::GetGameSessionData().IsPlayerHasUseRevive())
+        << "offered again after a defeat";
+}
+
 TEST(GamePlayManagerTest, WithoutAReadyAdDeathGoesStraightToTheDefeatPanel) {
     GameWorld world;
     world.BootToMainScene();

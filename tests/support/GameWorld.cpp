@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ads/AdsManager.h"
-#include "analytics/AnalyticsManager.h"
+#include "analytics/BaseAnalyticsManager.h"
 #include "flow/Door.h"
 #include "flow/GamePlayManager.h"
 #include "flow/LoadSceneData.h"
@@ -13,12 +12,14 @@
 #include "game_data/GameDataManager.h"
 #include "game_data/LevelSessionData.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AnalyticsLog.h"
+#include "platform/services/AppMetrica.h"
 
 namespace GameTest {
 namespace {
 
 std::vector<std::string>* activeTimeline = nullptr;
-bool reviveAdReady = false;
 
 void Record(std::string line) {
     if (activeTimeline != nullptr)
@@ -49,10 +50,26 @@ std::string Statistics(const GameData::LevelSessionData& data) {
 
 }  // namespace
 
-// The analytics facade as the tests see it: every event goes on the timeline.
-class RecordingAnalytics : public Analytics::AnalyticsManager {
-    GA_COMPONENT(RecordingAnalytics, Analytics::AnalyticsManager)
+// An analytics provider that puts every event on the timeline.
+class RecordingProvider : public Analytics::BaseAnalyticsManager {
+    GA_COMPONENT(RecordingProvider, Analytics::BaseAnalyticsManager)
 public:
+    void Init() override {}
+    void RateItEvent(int countStars) override {
+        Record("analytics star_rating_selected " + std::to_string(countStars));
+    }
+    void ChangeMusicSettingsEvent(bool value) override { Record(Switch("change_music_settings", value)); }
+    void ChangeSoundSettingsEvent(bool value) override { Record(Switch("change_sound_settings", value)); }
+    void ChangeVibroSettingsEvent(bool value) override { Record(Switch("change_vibro_settings", value)); }
+    void ClickingPlayButtonEvent() override { Record("analytics play_button_tapped"); }
+    void UpgradeWeaponEvent(const Assets::FirearmAsset&) override { Record("analytics upgrade_weapon"); }
+    void BuyGrenadeEvent(const std::string& name) override { Record("analytics buy_grenade " + name); }
+    void SelectTalentEvent(int level, const std::string& name) override {
+        Record("analytics talent_chosen " + std::to_string(level) + " " + name);
+    }
+    void ChangeTalaentsListForAdEvent(int level) override {
+        Record("analytics change_talents_list_for_ad " + std::to_string(level));
+    }
     void StartLevelEvent(int level) override { Record("analytics lvl_start " + std::to_string(level)); }
     void CompleteLevelEvent(const GameData::LevelSessionData& data) override {
         Record("analytics lvl_complite " + Statistics(data));
@@ -60,19 +77,22 @@ public:
     void FaildLevelEvent(const GameData::LevelSessionData& data) override {
         Record("analytics lvl_faild " + Statistics(data));
     }
-    void ChangeVibroSettingsEvent(bool value) override {
-        Record(std::string("analytics change_vibro_settings ") + (value ? "true" : "false"));
+    void ClickGetDoubleCoinsRewardEvent(int level) override {
+        Record("analytics lvl_double_coins_reward " + std::to_string(level));
+    }
+    void KeptMidLevelReward(int level) override {
+        Record("analytics lvl_mid_reward_kept " + std::to_string(level));
+    }
+    void HandGrenadeBought(int level, const std::string& name) override {
+        Record("analytics hand_grenade_bought " + std::to_string(level) + " " + name);
+    }
+
+private:
+    static std::string Switch(const char* event, bool value) {
+        return std::string("analytics ") + event + (value ? " true" : " false");
     }
 };
-GA_REGISTER_COMPONENT(RecordingAnalytics)
-
-// An ads facade whose revive ad is ready when the test says so.
-class TestAdsManager : public Ads::AdsManager {
-    GA_COMPONENT(TestAdsManager, Ads::AdsManager)
-public:
-    bool IsAdReady(Ads::AdType ad) const override { return ad == Ads::AdType::ReviveAd && reviveAdReady; }
-};
-GA_REGISTER_COMPONENT(TestAdsManager)
+GA_REGISTER_COMPONENT(RecordingProvider)
 
 // Wakes between the scene loader and the session controller, so it hears the main scene's first report.
 class SceneLoadingProbe : public Platform::Component {
@@ -116,6 +136,49 @@ nlohmann::json Panel(const std::string& name, nlohmann::json components = nlohma
     return {{"name", name}, {"id", name}, {"active", false}, {"components", std::move(components)}};
 }
 
+nlohmann::json Provider(const std::string& type) {
+    return {{"object", "AnalyticsManager"}, {"component", type}};
+}
+
+}  // namespace
+
+nlohmann::json AdsTree() {
+    auto rewarded = [](const std::string& name, const std::string& unit) {
+        return nlohmann::json{
+            {"name", name},
+            {"id", name},
+            {"components", {{{"type", "AdMobRewardedAd"}, {"fields", {{"rewardedUnitId", unit}}}}}}};
+    };
+    auto component = [](const std::string& object) {
+        return nlohmann::json{{"object", object}, {"component", "AdMobRewardedAd"}};
+    };
+    const nlohmann::json network = {
+        {"name", "AdMobManager"},
+        {"id", "AdMobManager"},
+        {"components",
+         {{{"type", "AdMobManager"},
+           {"fields",
+            {{"rewardMidLevelAd", component("RewardMidLevelAd")},
+             {"rewardDoubleOnLevelCompletedAd", component("RewardDoubleOnLevelCompletedAd")},
+             {"rewardReviveAd", component("RewardReviveAd")}}}}}},
+        {"children",
+         {rewarded("RewardMidLevelAd", kMidLevelUnit),
+          rewarded("RewardDoubleOnLevelCompletedAd", kDoubleCoinsUnit),
+          rewarded("RewardReviveAd", kReviveUnit),
+          {{"name", "InterstitialAd"},
+           {"components",
+            {{{"type", "AdMobInterstitialAd"},
+              {"fields", {{"interstitialUnitId", "test-interstitial"}}}}}}}}}};
+    return {{"name", "AdsManager"},
+            {"id", "AdsManager"},
+            {"components",
+             {{{"type", "AdsManager"},
+               {"fields", {{"adMobManager", {{"object", "AdMobManager"}, {"component", "AdMobManager"}}}}}}}},
+            {"children", {network}}};
+}
+
+namespace {
+
 std::string LightName(int index) {
     return "Season Light " + std::to_string(index);
 }
@@ -124,7 +187,6 @@ std::string LightName(int index) {
 
 GameWorld::GameWorld(WorldOptions worldOptions) : options(std::move(worldOptions)) {
     GameDataManager::ResetRunData();
-    reviveAdReady = options.reviveAdReady;
     auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
     if (!opened.store)
         ADD_FAILURE() << "no save store: " << opened.error;
@@ -134,6 +196,16 @@ GameWorld::GameWorld(WorldOptions worldOptions) : options(std::move(worldOptions
     settings.contentDir = (scratch.path / "no-content").string();
     engine = std::make_unique<Platform::Engine>(settings);
     engine->SetStores(save.get(), nullptr);
+    // The ad network answers at the next frame; only a ready revive ad, when the test wants one, fills.
+    auto& ads = engine->GetSystem<Platform::AdNetwork>();
+    ads.SetLoadSeconds(0);
+    ads.SetFillMode(options.adFillMode);
+    if (options.reviveAdReady)
+        ads.SetUnitFillMode(kReviveUnit, Platform::AdFillMode::Fill);
+    if (options.appMetrica)
+        Platform::AppMetrica::Activate(*engine);
+    if (!options.analyticsLogPath.empty())
+        engine->GetSystem<Platform::AnalyticsLog>().SetPath(options.analyticsLogPath);
     ServeContent();
 }
 
@@ -190,29 +262,42 @@ void GameWorld::ServeContent() {
     objects.push_back(Manager("CurrencyManager", "CurrencyManager"));
     objects.push_back(Manager("EnemyGenerator", "Generators.EnemyGenerator"));
     objects.push_back(Manager("LevelsGenerator", "LevelsGenerator"));
-    objects.push_back(Manager("AdsManager", "TestAdsManager"));
-    objects.push_back(Manager("AnalyticsManager", "RecordingAnalytics"));
+    objects.push_back(AdsTree());
+    nlohmann::json analytics = Manager("AnalyticsManager", "AnalyticsManager");
+    nlohmann::json providers = nlohmann::json::array({Provider("RecordingProvider")});
+    analytics["components"].push_back({{"type", "RecordingProvider"}});
+    if (!options.analyticsLogPath.empty()) {
+        for (const char* type : {"AppMetricaManager", "FirebaseAnalyticsManager"}) {
+            providers.push_back(Provider(type));
+            analytics["components"].push_back({{"type", type}});
+        }
+    }
+    analytics["components"][0]["fields"] = {{"analyticsManagers", providers}};
+    objects.push_back(analytics);
     objects.push_back(
         Manager("RewardMidLevelSystem", "RewardMidLevelSystem", {{"rewardPanel", Ref("Reward")}}));
     objects.push_back({{"name", "Pickups"},
                        {"id", "Pickups"},
                        {"components", {{{"type", "PowerUpGenerator"}}, {{"type", "CoinBoxGenerator"}}}}});
-    objects.push_back({{"name", "Canvas"},
-                       {"id", "Canvas"},
-                       {"components",
-                        {{{"type", "MenuManager"},
-                          {"fields",
-                           {{"runtimePanel", Ref("Runtime")},
-                            {"loadingPanel", Ref("Loading")},
-                            {"winPanel", Ref("Win")},
-                            {"defeatPanel", Ref("Defeat")},
-                            {"revivePanel", Ref("Revive")},
-                            {"midLevelRewardPanel", Ref("Reward")},
-                            {"selectTalentPanel", Ref("Talents")}}}}}},
-                       {"children",
-                        {Panel("Runtime"), Panel("Loading"), Panel("Win"), Panel("Defeat"), Panel("Revive"),
-                         Panel("Reward", {{{"type", "MidLevelRewardPanel"}}}),
-                         Panel("Talents", {{{"type", "SelectTalentPanel"}}})}}});
+    objects.push_back(
+        {{"name", "Canvas"},
+         {"id", "Canvas"},
+         {"components",
+          {{{"type", "MenuManager"},
+            {"fields",
+             {{"runtimePanel", Ref("Runtime")},
+              {"loadingPanel", Ref("Loading")},
+              {"winPanel", Ref("Win")},
+              {"defeatPanel", Ref("Defeat")},
+              {"revivePanel", Ref("Revive")},
+              {"midLevelRewardPanel", Ref("Reward")},
+              {"selectTalentPanel", Ref("Talents")}}}}}},
+         {"children",
+          {Panel("Runtime"), Panel("Loading"), Panel("Win"), Panel("Defeat"),
+           Panel("Revive", options.standInRevivePanel ? nlohmann::json::array({{{"type", "RevivePanel"}}})
+                                                      : nlohmann::json::array()),
+           Panel("Reward", {{{"type", "MidLevelRewardPanel"}}}),
+           Panel("Talents", {{{"type", "SelectTalentPanel"}}})}}});
     nlohmann::json hero = {{"type", "Player"}};
     if (options.withGamePlayManager)
         hero["fields"] = {{"gamePlayManager", Ref("GamePlayManager")}};

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Engine.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/StorageTestSupport.h"
 
@@ -17,6 +20,14 @@ class GamePlayManager;
 class ScenesController;
 
 namespace GameTest {
+
+/// Unit ids of the world's rewarded ads.
+inline constexpr const char* kMidLevelUnit = "test-mid-level";
+inline constexpr const char* kDoubleCoinsUnit = "test-double-coins";
+inline constexpr const char* kReviveUnit = "test-revive";
+
+/// The ads facade's scene object with the ad network's manager and its units below it, as content.
+nlohmann::json AdsTree();
 
 struct WorldOptions {
     int bossesScheduleIndex = 5;
@@ -27,8 +38,16 @@ struct WorldOptions {
     std::vector<std::string> bossScenes = {"BossA"};
     /// Scenes with an asset and a build index but no scene file (the engine fails to load them).
     std::vector<std::string> missingSceneFiles;
-    /// The ads facade answers that a revive ad is ready.
+    /// The revive ad loads at the first frames (the other units never do, unless `adFillMode` fills).
     bool reviveAdReady = false;
+    /// How the ad network answers the units the world's ads facade holds (kMidLevelUnit, ...).
+    Platform::AdFillMode adFillMode = Platform::AdFillMode::NoFill;
+    /// Non-empty: the AppMetrica and Firebase providers follow the recording one and write here.
+    std::string analyticsLogPath;
+    /// Whether AppMetrica's instance exists.
+    bool appMetrica = true;
+    /// The revive panel carries the game's stand-in, which declines the offer on its own.
+    bool standInRevivePanel = false;
     /// Without the session controller the first scene holds only the managers (scene loader tests).
     bool withGamePlayManager = true;
 };

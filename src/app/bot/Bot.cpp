@@ -356,14 +356,6 @@ void Bot::StandInControl(Platform::GameObject& panel, const std::string& kind) {
             hero->ResetPlayer();
         if (game != nullptr)
             game->ReloadCurrScene();
-    } else if (kind == "revive") {
-        say("decline: close the offer and end the level (GamePlayManager.GameOver)");
-        panel.SetActive(false);
-        // As the offer's countdown does when it runs out: the flag goes first, so that the game-over
-        // step takes the defeat path instead of offering the revive again.
-        GameDataManager::GetGameSessionData().SetIsPlayerHasUseRevive(false);
-        if (game != nullptr)
-            game->GameOver();
     } else if (kind == "reward") {
         say("skip the reward and go on (Player.LoadNextLevel)");
         if (auto* reward = panel.GetComponent<::UI::MidLevelRewardPanel>())

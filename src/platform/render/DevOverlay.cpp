@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/storage/SaveStore.h"
 
 namespace Platform {
@@ -90,7 +91,10 @@ void DevOverlay::Draw(const FrameFigures& f) {
     // save gets through again (the store tries again at every save).
     const SaveStore* store = engine.GetSaveStore();
     const bool savesFailing = store != nullptr && store->SavesFailing();
-    if (!visible && !savesFailing)
+    // The stand-in ad network plays no video: a card covers the game while an ad "plays".
+    const AdNetwork* ads = engine.FindSystem<AdNetwork>();
+    const RewardedAd* playingAd = ads != nullptr ? ads->Playing() : nullptr;
+    if (!visible && !savesFailing && playingAd == nullptr)
         return;
     if (!EnsureStarted())
         return;
@@ -100,6 +104,8 @@ void DevOverlay::Draw(const FrameFigures& f) {
     ImGui::NewFrame();
     if (savesFailing)
         DrawSaveNotice(*store);
+    if (playingAd != nullptr)
+        DrawAdCard(*playingAd);
     if (visible)
         DrawFigures(f);
     ImGui::Render();
@@ -117,6 +123,20 @@ void DevOverlay::DrawSaveNotice(const SaveStore& store) {
     ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "Progress is not being saved");
     ImGui::TextDisabled("%s", store.LastWriteError().c_str());
     ImGui::TextDisabled("%d saves failed; trying again at every save", store.FailedWrites());
+    ImGui::End();
+}
+
+void DevOverlay::DrawAdCard(const RewardedAd& ad) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowBgAlpha(0.95f);
+    ImGui::Begin("##ad card", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::Text("ad playing");
+    ImGui::TextDisabled("%s", ad.UnitId().c_str());
     ImGui::End();
 }
 

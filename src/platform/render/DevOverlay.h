@@ -14,6 +14,7 @@ union SDL_Event;
 namespace Platform {
 
 class Engine;
+class RewardedAd;
 class SaveStore;
 class Window;
 
@@ -46,6 +47,7 @@ public:
 private:
     bool EnsureStarted();
     void DrawSaveNotice(const SaveStore& store);
+    void DrawAdCard(const RewardedAd& ad);
     void DrawFigures(const FrameFigures& figures);
 
     Window& window;

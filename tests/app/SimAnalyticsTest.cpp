@@ -1,0 +1,82 @@
+// `gunarena sim --levels` with the analytics log: every attempt the bot makes shows in the log as a
+// start (game levels; boss levels send none) and then a win or a defeat, at both services, in the
+// order played, whatever the ad network answers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandRunner.h"
+
+namespace {
+
+using AppTest::CommandRunner;
+using AppTest::Outcome;
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(json.is_discarded()) << "not a JSON line: " << line;
+        if (!json.is_discarded())
+            lines.push_back(std::move(json));
+    }
+    return lines;
+}
+
+TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEveryAdsMode) {
+    for (const char* ads : {"fill", "nofill", "error"}) {
+        SCOPED_TRACE(ads);
+        CommandRunner runner;
+        const std::string log = (runner.scratch.path / "events.jsonl").string();
+        const Outcome run = runner.Run(std::string("sim --levels 7 --seed 2 --bot-skill weak --ads ") + ads +
+                                       " --analytics-log '" + log + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+        std::vector<std::string> expected;
+        bool boss = false, defeat = false;
+        for (const nlohmann::json& attempt : JsonLines(run.out)) {
+            if (!attempt.contains("level"))
+                continue;  // the summary
+            const std::string level = std::to_string(attempt["level"].get<int>());
+            if (!attempt["boss"].get<bool>()) {
+                expected.push_back("appmetrica lvl_start " + level);
+                expected.push_back("firebase lvl_start " + level);
+            }
+            boss = boss || attempt["boss"].get<bool>();
+            defeat = defeat || !attempt["won"].get<bool>();
+            const char* end = attempt["won"].get<bool>() ? "lvl_complite " : "lvl_faild ";
+            expected.push_back("appmetrica " + std::string(end) + level);
+            expected.push_back("firebase " + std::string(end) + level);
+        }
+        ASSERT_TRUE(boss && defeat) << "the run should hold a boss level and a defeat: " << run.out;
+
+        std::vector<std::string> logged;
+        for (const nlohmann::json& line : JsonLines(StorageTest::ReadFile(log))) {
+            const nlohmann::json& params = line["params"];
+            const bool am = line["provider"] == "appmetrica";
+            const nlohmann::json& level = params[am ? "level" : "Level"];
+            const std::string event = line["event"].get<std::string>();
+            // Firebase sends the start's level as text and the result's as a number.
+            const bool text = !am && event == "lvl_start";
+            EXPECT_EQ(level.is_string(), text) << line.dump();
+            if (event != "lvl_start") {
+                for (const char* name : am ? std::vector<const char*>{"monster_destroyed", "get_coins",
+                                                                      "used_revive", "picked_heart"}
+                                           : std::vector<const char*>{"Monster_destroyed", "Get_coins",
+                                                                      "Used_revive", "Picked_heart"})
+                    EXPECT_TRUE(params.contains(name) && params[name].is_number_integer()) << line.dump();
+            }
+            logged.push_back(
+                line["provider"].get<std::string>() + " " + event + " " +
+                (level.is_string() ? level.get<std::string>() : std::to_string(level.get<int>())));
+        }
+        EXPECT_EQ(logged, expected);
+    }
+}
+
+}  // namespace
