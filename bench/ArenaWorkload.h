@@ -260,7 +260,7 @@ public:
         std::vector<glm::ivec2> cells;
         for (int x = -19; x <= 19; ++x)
             for (int z = -19; z <= 19; ++z)
-                if ((x - 5) * (x - 5) + z * z > 2.25f)
+                if (static_cast<float>((x - 5) * (x - 5) + z * z) > 2.25f)
                     cells.emplace_back(x, z);
         auto& rng = engine.random();
         const int count = std::clamp(size.enemies, 1, kCellCount);

@@ -80,7 +80,8 @@ public:
                 at = {placing.Range(-26.0f, 26.0f), 1, placing.Range(-26.0f, 26.0f)};
             } while (glm::length(glm::vec2(at.x, at.z)) < 4 ||
                      (std::abs(std::abs(at.x) - 12) < 2.5f && std::abs(std::abs(at.z) - 12) < 2.5f));
-            const Platform::GameObject* original = engine->Content().Template(Kinds[i % std::size(Kinds)]);
+            const Platform::GameObject* original =
+                engine->Content().Template(Kinds[static_cast<std::size_t>(i) % std::size(Kinds)]);
             Platform::GameObject& go = engine->Instantiate(
                 *original, at, glm::angleAxis(placing.Range(0.0f, 6.28f), glm::vec3(0, 1, 0)));
             auto* enemy = go.GetComponent<Characters::Enemies::Enemy_Base>();

@@ -66,7 +66,9 @@ void BM_SaveStoreDurableSetInt(benchmark::State& state) {
     }
     std::sort(micros.begin(), micros.end());
     // Nearest rank: sorted[ceil(q * n) - 1].
-    auto rank = [&](double q) { return micros[static_cast<std::size_t>(std::ceil(q * micros.size())) - 1]; };
+    auto rank = [&](double q) {
+        return micros[static_cast<std::size_t>(std::ceil(q * static_cast<double>(micros.size()))) - 1];
+    };
     if (!micros.empty()) {
         state.counters["p50_us"] = rank(0.50);
         state.counters["p99_us"] = rank(0.99);

@@ -43,7 +43,7 @@ int BuildHud(Engine& engine, int& clicks) {
     for (int p = 0; p < Panels; ++p) {
         GameObject& panel = engine.CreateObject("panel" + std::to_string(p), &root);
         panel.AddComponent<Image>();
-        Place(panel, {0, 1}, {1, 1}, {-40, 70}, {0, -40.0f - 75.0f * p});
+        Place(panel, {0, 1}, {1, 1}, {-40, 70}, {0, -40.0f - 75.0f * static_cast<float>(p)});
         GameObject& row = engine.CreateObject("row", &panel);
         row.AddComponent<Image>().SetRaycastTarget(false);
         Place(row, {0, 0}, {1, 1}, {-10, -10}, {0, 0});

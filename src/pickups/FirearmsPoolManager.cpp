@@ -40,7 +40,8 @@ Platform::Routine FirearmsPoolManager::PlaceArmsBox(glm::vec3 pos) {
                              gameObject().Name());
         co_return;
     }
-    const Platform::GameObject& chosen = *boxes[engine().random().Range(0, static_cast<int>(boxes.size()))];
+    const Platform::GameObject& chosen =
+        *boxes[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(boxes.size())))];
     engine().Instantiate(chosen, {pos.x, ArmsBoxHeight, pos.z}, glm::quat(1, 0, 0, 0));
 }
 

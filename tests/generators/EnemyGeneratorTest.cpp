@@ -346,10 +346,10 @@ TEST(EnemyGeneratorWinTest, ThreeOfEightDeathsShow0375AndTheEighthWinsTheLevelEx
             return line.starts_with("analytics lvl_complite");
         });
     };
-    for (int i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < 3; ++i)
         healths[i]->Damage(1000);
     EXPECT_FLOAT_EQ(panel.ProgressValue(), 0.375f);
-    for (int i = 3; i < 7; ++i)
+    for (std::size_t i = 3; i < 7; ++i)
         healths[i]->Damage(1000);
     EXPECT_EQ(completes(), 0) << "seven of eight: not won";
     const int levelBefore = world.Game().GetCurrLevel();

@@ -154,7 +154,7 @@ TEST_F(AI_MoveControllerTest, SpeedRampsUpInOneSecondAndDownInAThirdAndIsAnnounc
         arena.engine.Step();
         EXPECT_EQ(e.agent->maxSpeed, e.move->nowMoveSpeed) << "the agent walks at the ramped speed";
         if (frame < 60) {
-            EXPECT_NEAR(e.move->nowMoveSpeed, 4.0f * frame / 60.0f, 1e-4f);
+            EXPECT_NEAR(e.move->nowMoveSpeed, 4.0f * static_cast<float>(frame) / 60.0f, 1e-4f);
         }
     }
     arena.engine.Step();

@@ -138,8 +138,9 @@ TEST_F(CoinTest, EnemiesWalkThroughLyingCoinsInsteadOfClimbingThem) {
         ASSERT_NE(original, nullptr);
         Platform::GameObject& enemy = engine->Instantiate(*original, {x, 1, 0}, glm::quat(1, 0, 0, 0));
         for (int i = 0; i < 6; ++i)
-            engine->Instantiate(*coin, {x, 0.15f + 0.1f * static_cast<float>(i % 2), 0.4f + 0.25f * i},
-                                glm::quat(1, 0, 0, 0));
+            engine->Instantiate(
+                *coin, {x, 0.15f + 0.1f * static_cast<float>(i % 2), 0.4f + 0.25f * static_cast<float>(i)},
+                glm::quat(1, 0, 0, 0));
         engine->RunFrames(1);
         auto* mover = enemy.GetComponent<Platform::CharacterMover>();
         ASSERT_NE(mover, nullptr);

@@ -306,7 +306,7 @@ TEST(BulletTest, ALobbedShotMarksItsLandingSpotFromTheShotUntilItLands) {
         EXPECT_FALSE(flying) << shell;
         EXPECT_FALSE(markerObject) << shell;
         // Long enough in the air to see it coming and step out of the marked circle at 5 units/s.
-        EXPECT_GT(framesInFlight / 60.0f, 0.6f) << shell;
+        EXPECT_GT(static_cast<float>(framesInFlight) / 60.0f, 0.6f) << shell;
     }
 }
 

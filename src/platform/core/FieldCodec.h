@@ -172,11 +172,12 @@ struct VecCodec {
             return false;
         }
         for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) {
+            const auto& element = j[static_cast<std::size_t>(i)];
+            if (!element.is_number()) {
                 ctx.Error(path + "[" + std::to_string(i) + "]", "expected a number");
                 return false;
             }
-            out[i] = j[i].get<float>();
+            out[i] = element.get<float>();
         }
         return true;
     }

@@ -106,7 +106,9 @@ bool ParticleEffect::Sample(int index, Particle& out) const {
     float t = age;  // this particle's own age, 0..life
     std::uint32_t round = 0;
     if (loop) {
-        const float phase = kind == Kind::Flash ? 0.0f : life * static_cast<float>(index) / ParticleCount();
+        const float phase = kind == Kind::Flash
+                                ? 0.0f
+                                : life * static_cast<float>(index) / static_cast<float>(ParticleCount());
         if (age < phase)
             return false;  // not emitted yet
         const float rounds = std::floor((age - phase) / life);
@@ -115,7 +117,7 @@ bool ParticleEffect::Sample(int index, Particle& out) const {
         round = static_cast<std::uint32_t>(rounds);
     }
     const float f = glm::clamp(t / life, 0.0f, 1.0f);  // 0 at birth, 1 at death
-    const auto seed = static_cast<std::uint32_t>(playCount * 7919 + round * 104729);
+    const auto seed = static_cast<std::uint32_t>(playCount * 7919) + round * 104729;
     const float u = Hash01(static_cast<std::uint32_t>(index), seed);
     const float v = Hash01(static_cast<std::uint32_t>(index), seed + 1);
     const float w = 0.6f + 0.4f * Hash01(static_cast<std::uint32_t>(index), seed + 2);
@@ -150,7 +152,8 @@ bool ParticleEffect::Sample(int index, Particle& out) const {
             break;
         }
         case Kind::Ring: {
-            const float a = twoPi * static_cast<float>(index) / std::max(ParticleCount(), 1);
+            const float a =
+                twoPi * static_cast<float>(index) / static_cast<float>(std::max(ParticleCount(), 1));
             offset = glm::vec3(std::cos(a), 0.0f, std::sin(a)) * speed * w * t;
             scale = 1.0f - 0.5f * f;
             break;

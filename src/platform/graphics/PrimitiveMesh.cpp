@@ -82,16 +82,18 @@ void AddRoundBody(MeshBuilder& b, float radius, float halfHeight) {
         }
     }
     const int ringCount = static_cast<int>(rings.size());
+    // r and s count up from 0, so the index is never negative.
+    const auto at = [&](int r, int s) { return grid[static_cast<std::size_t>(r * columns + s)]; };
     for (int r = 0; r + 1 < ringCount; ++r) {
         for (int s = 0; s < roundSegments; ++s) {
-            const auto a = grid[r * columns + s];
-            const auto c = grid[(r + 1) * columns + s + 1];
+            const auto a = at(r, s);
+            const auto c = at(r + 1, s + 1);
             if (r == 0) {
-                b.Triangle(a, c, grid[(r + 1) * columns + s]);  // the bottom pole's ring is a fan
+                b.Triangle(a, c, at(r + 1, s));  // the bottom pole's ring is a fan
             } else if (r + 1 == ringCount - 1) {
-                b.Triangle(a, grid[r * columns + s + 1], c);  // and so is the top's
+                b.Triangle(a, at(r, s + 1), c);  // and so is the top's
             } else {
-                b.Quad(a, grid[r * columns + s + 1], c, grid[(r + 1) * columns + s]);
+                b.Quad(a, at(r, s + 1), c, at(r + 1, s));
             }
         }
     }
@@ -104,8 +106,10 @@ void AddDisc(MeshBuilder& b, float radius, float y, bool up, int segments) {
     std::vector<std::uint16_t> rim;
     for (int s = 0; s <= segments; ++s)
         rim.push_back(
-            b.Vertex(Around(2 * pi * static_cast<float>(s) / segments) * radius + glm::vec3(0, y, 0), n));
-    for (int s = 0; s < segments; ++s)
+            b.Vertex(Around(2 * pi * static_cast<float>(s) / static_cast<float>(segments)) * radius +
+                         glm::vec3(0, y, 0),
+                     n));
+    for (std::size_t s = 0; s + 1 < rim.size(); ++s)
         b.Triangle(centre, rim[s], rim[s + 1]);
 }
 
@@ -120,7 +124,7 @@ void AddAnnulus(MeshBuilder& b) {
         inner.push_back(b.Vertex(Around(a) * 0.25f, n));
         outer.push_back(b.Vertex(Around(a) * 0.5f, n));
     }
-    for (int s = 0; s < discSegments; ++s)
+    for (std::size_t s = 0; s + 1 < inner.size(); ++s)
         b.Quad(inner[s], outer[s], outer[s + 1], inner[s + 1]);
 }
 
@@ -131,7 +135,7 @@ void AddCylinder(MeshBuilder& b) {
         bottom.push_back(b.Vertex(n * 0.5f + glm::vec3(0, -1, 0), n));
         top.push_back(b.Vertex(n * 0.5f + glm::vec3(0, 1, 0), n));
     }
-    for (int s = 0; s < roundSegments; ++s)
+    for (std::size_t s = 0; s + 1 < bottom.size(); ++s)
         b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
     AddDisc(b, 0.5f, 1, true, roundSegments);
     AddDisc(b, 0.5f, -1, false, roundSegments);

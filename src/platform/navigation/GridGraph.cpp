@@ -64,7 +64,7 @@ void GridGraph::SetWalkable(int x, int z, bool value) {
                      settings.depth);
         return;
     }
-    auto& cell = walkable[Index(x, z)];
+    auto& cell = walkable[Slot(x, z)];
     if ((cell != 0) == value)
         return;
     cell = value ? 1 : 0;
@@ -208,11 +208,11 @@ void GridGraph::BuildOpenRadius() const {
     std::vector<int> dist(static_cast<std::size_t>(NodeCount()), 0);
     for (int z = 0; z < d; ++z)
         for (int x = 0; x < w; ++x)
-            if (walkable[Index(x, z)] != 0)
-                dist[Index(x, z)] = std::min({x + 1, z + 1, w - x, d - z});
+            if (walkable[Slot(x, z)] != 0)
+                dist[Slot(x, z)] = std::min({x + 1, z + 1, w - x, d - z});
     auto relax = [&](int x, int z, int nx, int nz) {
         if (IsInside(nx, nz))
-            dist[Index(x, z)] = std::min(dist[Index(x, z)], dist[Index(nx, nz)] + 1);
+            dist[Slot(x, z)] = std::min(dist[Slot(x, z)], dist[Slot(nx, nz)] + 1);
     };
     for (int z = 0; z < d; ++z)
         for (int x = 0; x < w; ++x) {
@@ -242,7 +242,7 @@ bool GridGraph::InsideOpenSquare(const glm::vec2& from, const glm::vec2& to, flo
         return false;
     if (!openRadiusValid)
         BuildOpenRadius();
-    const int r = openRadius[Index(static_cast<int>(fx), static_cast<int>(fz))];
+    const int r = openRadius[Slot(static_cast<int>(fx), static_cast<int>(fz))];
     // The walks below visit only cells between the floored ends of the three lines (the middle one
     // and the two offset by the clearance), and when rounding misses the end cell they step at most
     // two cells past it: all within this many cells of the start cell.
@@ -345,7 +345,7 @@ void GridGraph::Bake(const std::vector<NavBox>& boxes, const CellBlockedTest& te
             std::min(settings.depth - 1, static_cast<int>(std::ceil((maxZ - cornerZ) / s - kTouch)) - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x)
-                walkable[Index(x, z)] = 0;
+                walkable[Slot(x, z)] = 0;
     }
     if (test) {
         // The cell grown by the margin, as the boxes above are: a collider blocks every cell whose
@@ -356,7 +356,7 @@ void GridGraph::Bake(const std::vector<NavBox>& boxes, const CellBlockedTest& te
         const glm::vec3 half(grown, 0.5f * settings.collisionHeight, grown);
         for (int z = 0; z < settings.depth; ++z) {
             for (int x = 0; x < settings.width; ++x) {
-                auto& cell = walkable[Index(x, z)];
+                auto& cell = walkable[Slot(x, z)];
                 if (cell == 0)
                     continue;
                 const glm::vec3 p = WorldPosition(x, z);

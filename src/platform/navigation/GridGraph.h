@@ -5,6 +5,7 @@
 // not; walkability comes from a bake (blocked boxes and an optional per-cell test) and may be changed
 // by hand afterwards. Agents move between nodes with eight neighbours, never across a wall corner:
 // a diagonal step needs both cells beside it walkable.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -66,7 +67,7 @@ public:
         return index >= 0 && index < NodeCount() && walkable[static_cast<std::size_t>(index)] != 0;
     }
     /// Fast walkability by cell; false outside the grid.
-    bool Walkable(int x, int z) const { return IsInside(x, z) && walkable[Index(x, z)] != 0; }
+    bool Walkable(int x, int z) const { return IsInside(x, z) && walkable[Slot(x, z)] != 0; }
     /// Changes one cell by hand (ignored with a log line outside the grid). A later bake redoes it.
     void SetWalkable(int x, int z, bool value);
     int Index(int x, int z) const { return z * settings.width + x; }
@@ -96,6 +97,8 @@ public:
     std::uint64_t Version() const { return version; }
 
 private:
+    /// Index() as a vector position, for cells inside the grid (whose index is never negative).
+    std::size_t Slot(int x, int z) const { return static_cast<std::size_t>(Index(x, z)); }
     void Changed();
     void BuildRegions() const;
     void BuildOpenRadius() const;

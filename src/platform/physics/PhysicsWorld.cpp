@@ -1117,8 +1117,14 @@ bool PhysicsWorld::Cast(const glm::vec3& origin, float radius, const glm::vec3& 
     const float inf = std::numeric_limits<float>::infinity();
     const float deltaX = std::abs(d.x) > 1e-9f ? cell / std::abs(d.x) : inf;
     const float deltaZ = std::abs(d.z) > 1e-9f ? cell / std::abs(d.z) : inf;
-    float nextX = std::abs(d.x) > 1e-9f ? ((d.x > 0 ? (cx + 1) * cell : cx * cell) - origin.x) / d.x : inf;
-    float nextZ = std::abs(d.z) > 1e-9f ? ((d.z > 0 ? (cz + 1) * cell : cz * cell) - origin.z) / d.z : inf;
+    float nextX =
+        std::abs(d.x) > 1e-9f
+            ? ((d.x > 0 ? static_cast<float>(cx + 1) * cell : static_cast<float>(cx) * cell) - origin.x) / d.x
+            : inf;
+    float nextZ =
+        std::abs(d.z) > 1e-9f
+            ? ((d.z > 0 ? static_cast<float>(cz + 1) * cell : static_cast<float>(cz) * cell) - origin.z) / d.z
+            : inf;
     float t = 0;
     for (int guard = 0; guard < 1000000; ++guard) {
         const CellGrid::Range around{cx - widen, cz - widen, cx + widen, cz + widen};

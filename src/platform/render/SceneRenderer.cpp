@@ -354,9 +354,9 @@ void SceneRenderer::PointInstanceAttributes(std::size_t offset) {
     const GLsizei stride = sizeof(Instance);
     auto at = [offset](int floats) { return At(offset + static_cast<std::size_t>(floats) * sizeof(float)); };
     for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
+        glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride, at(c * 4));
     for (int c = 0; c < 3; ++c)
-        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
+        glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride, at(16 + c * 3));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(29));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(33));

@@ -97,11 +97,11 @@ void UiAtlas::BakeFont(int f, const std::vector<unsigned char>& data, int firstR
         glyphs[f][cp] = g;
     };
     for (int i = 0; i < latinCount; ++i)
-        keep(latin[i], static_cast<char32_t>(32 + i));
+        keep(latin[static_cast<std::size_t>(i)], static_cast<char32_t>(32 + i));
     for (int i = 0; i < upperCount; ++i)
-        keep(upper[i], static_cast<char32_t>(160 + i));
+        keep(upper[static_cast<std::size_t>(i)], static_cast<char32_t>(160 + i));
     for (int i = 0; i < extraCount; ++i)
-        keep(extra[i], static_cast<char32_t>(extras[i]));
+        keep(extra[static_cast<std::size_t>(i)], static_cast<char32_t>(extras[i]));
 
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, data.data(), 0) != 0) {
@@ -142,7 +142,8 @@ void UiAtlas::Rasterize(const std::string& fontDirectory) {
     for (const auto& [name, distance] : shapes) {
         for (int py = 0; py < spriteSize; ++py) {
             for (int px = 0; px < spriteSize; ++px) {
-                const glm::vec2 p{(px + 0.5f) / spriteSize, (py + 0.5f) / spriteSize};
+                const glm::vec2 p{(static_cast<float>(px) + 0.5f) / spriteSize,
+                                  (static_cast<float>(py) + 0.5f) / spriteSize};
                 float coverage;
                 if (distance == nullptr) {
                     const float r = glm::length(p - glm::vec2(0.5f)) * 2.0f;
@@ -151,7 +152,8 @@ void UiAtlas::Rasterize(const std::string& fontDirectory) {
                     coverage = glm::clamp(0.5f - distance(p) * spriteSize, 0.0f, 1.0f);
                 }
                 // Texture rows run top-down in memory but the UI's v runs up: store flipped.
-                pixels[static_cast<std::size_t>(y + spriteSize - 1 - py) * atlasSize + x + px] =
+                pixels[static_cast<std::size_t>(y + spriteSize - 1 - py) * atlasSize +
+                       static_cast<std::size_t>(x + px)] =
                     static_cast<unsigned char>(coverage * 255.0f + 0.5f);
             }
         }
@@ -163,7 +165,7 @@ void UiAtlas::Rasterize(const std::string& fontDirectory) {
     }
     for (int wy = atlasSize - 2; wy < atlasSize; ++wy)
         for (int wx = atlasSize - 2; wx < atlasSize; ++wx)
-            pixels[static_cast<std::size_t>(wy) * atlasSize + wx] = 255;
+            pixels[static_cast<std::size_t>(wy) * atlasSize + static_cast<std::size_t>(wx)] = 255;
     white.uvMin = white.uvMax = glm::vec2(atlasSize - 1, atlasSize - 1) / static_cast<float>(atlasSize);
 }
 
@@ -185,12 +187,14 @@ bool UiAtlas::Upload() {
         if (mip == mipLevels)
             break;
         const int half = size / 2;
-        smaller.assign(static_cast<std::size_t>(half) * half, 0);
-        for (int y = 0; y < half; ++y) {
-            for (int x = 0; x < half; ++x) {
-                const std::size_t i = static_cast<std::size_t>(2 * y) * size + 2 * x;
-                const int sum = level[i] + level[i + 1] + level[i + size] + level[i + size + 1];
-                smaller[static_cast<std::size_t>(y) * half + x] = static_cast<unsigned char>((sum + 2) / 4);
+        // Sizes and coordinates here are never negative.
+        const auto row = static_cast<std::size_t>(size), halfRow = static_cast<std::size_t>(half);
+        smaller.assign(halfRow * halfRow, 0);
+        for (std::size_t y = 0; y < halfRow; ++y) {
+            for (std::size_t x = 0; x < halfRow; ++x) {
+                const std::size_t i = 2 * y * row + 2 * x;
+                const int sum = level[i] + level[i + 1] + level[i + row] + level[i + row + 1];
+                smaller[y * halfRow + x] = static_cast<unsigned char>((sum + 2) / 4);
             }
         }
         level.swap(smaller);

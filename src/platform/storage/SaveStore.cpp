@@ -583,8 +583,8 @@ std::string SaveStore::FormatDateTime(TimePoint time) {
                       static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
                       static_cast<int>(clock.seconds().count()));
     if (const auto nanos = clock.subseconds().count(); nanos != 0) {
-        length +=
-            std::snprintf(text + length, sizeof text - length, ".%09lld", static_cast<long long>(nanos));
+        length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ".%09lld",
+                                static_cast<long long>(nanos));
         while (text[length - 1] == '0')
             --length;
     }

@@ -58,14 +58,16 @@ TEST(PrimitiveMeshTest, EveryMeshFitsItsDocumentedBoundsAndFacesOutward) {
         for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
             const int ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
             ASSERT_LT(static_cast<std::size_t>(std::max({ia, ib, ic})), mesh.vertices.size()) << shape.name;
-            const glm::vec3 a = mesh.vertices[ia].position, b = mesh.vertices[ib].position,
-                            c = mesh.vertices[ic].position;
+            const glm::vec3 a = mesh.vertices[static_cast<std::size_t>(ia)].position,
+                            b = mesh.vertices[static_cast<std::size_t>(ib)].position,
+                            c = mesh.vertices[static_cast<std::size_t>(ic)].position;
             const glm::vec3 face = glm::cross(b - a, c - a);
             if (glm::length(face) < 1e-9f)
                 continue;  // a pole's sliver
             const glm::vec3 centre = (a + b + c) / 3.0f;
             EXPECT_GT(glm::dot(face, Outward(shape.kind, centre)), 0) << shape.name << " triangle " << i / 3;
-            EXPECT_GT(glm::dot(face, mesh.vertices[ia].normal), 0) << shape.name << " triangle " << i / 3;
+            EXPECT_GT(glm::dot(face, mesh.vertices[static_cast<std::size_t>(ia)].normal), 0)
+                << shape.name << " triangle " << i / 3;
             for (auto [from, to] : {std::pair{ia, ib}, std::pair{ib, ic}, std::pair{ic, ia}})
                 ++edges[{from, to}];
         }
@@ -74,7 +76,7 @@ TEST(PrimitiveMeshTest, EveryMeshFitsItsDocumentedBoundsAndFacesOutward) {
         // Seams duplicate vertices (for sharp normals), so closedness is checked on positions.
         std::map<std::tuple<int, int, int>, int> ids;
         auto id = [&](int vertex) {
-            const glm::ivec3 q = glm::round(mesh.vertices[vertex].position * 1e4f);
+            const glm::ivec3 q = glm::round(mesh.vertices[static_cast<std::size_t>(vertex)].position * 1e4f);
             return ids.emplace(std::tuple{q.x, q.y, q.z}, static_cast<int>(ids.size())).first->second;
         };
         std::map<std::pair<int, int>, int> welded;

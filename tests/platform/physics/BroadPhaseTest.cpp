@@ -22,7 +22,8 @@ constexpr std::uint32_t kNoOwner = 999;
 
 // A cube of side 0.8 in the middle of cell (x, z) of a unit grid, standing on y = 0.
 Bounds Crate(int x, int z) {
-    return {{x + 0.1f, 0.0f, z + 0.1f}, {x + 0.9f, 0.8f, z + 0.9f}};
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    return {{fx + 0.1f, 0.0f, fz + 0.1f}, {fx + 0.9f, 0.8f, fz + 0.9f}};
 }
 Bounds Box(float x0, float z0, float x1, float z1, float y0 = 0.2f, float y1 = 0.6f) {
     return {{x0, y0, z0}, {x1, y1, z1}};
@@ -186,8 +187,8 @@ TEST_F(BroadPhaseTest, ASearchAskingAgainMeetsEachColliderOnceUntilTheNextSearch
     const auto note = [&](int slot) { offered.push_back(slot); };
     broad.NextScan();
     for (int x = 0; x < 6; ++x) {  // a walk over overlapping cells, as a cast makes one
-        const Platform::CellGrid::Range around =
-            broad.RangeOf({x - 1.0f, 0.0f, -1.0f}, {x + 1.0f, 1.0f, 1.0f});
+        const Platform::CellGrid::Range around = broad.RangeOf({static_cast<float>(x) - 1.0f, 0.0f, -1.0f},
+                                                               {static_cast<float>(x) + 1.0f, 1.0f, 1.0f});
         broad.Search(Kind::Solid, Bit(3) | Bit(5), around, note, true);
     }
     EXPECT_EQ(Sorted(offered), (Slots{0, 1, 2, 3, 20, 24})) << "the floor and layer 5 are read from lists";

@@ -233,7 +233,8 @@ TEST_F(CharacterMoverTest, ACrowdPressedTogetherNeverEndsInsideWallsOrEachOther)
     for (int x = 0; x < 5; ++x)
         for (int z = 0; z < 5; ++z)
             crowd.push_back(
-                &Mover("m" + std::to_string(x * 5 + z), {-2.4f + 1.2f * x, 1.1f, -2.4f + 1.2f * z}));
+                &Mover("m" + std::to_string(x * 5 + z),
+                       {-2.4f + 1.2f * static_cast<float>(x), 1.1f, -2.4f + 1.2f * static_cast<float>(z)}));
 
     const struct {
         const char* name;

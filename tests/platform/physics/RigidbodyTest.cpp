@@ -115,7 +115,10 @@ TEST_F(Rigidbodies, TheSameSceneReplaysIdentically) {
         s.Box("floor", {0, -0.5f, 0}, {20, 1, 20});
         std::vector<Platform::GameObject*> crates;
         for (int i = 0; i < 6; ++i) {
-            auto& crate = s.Box("crate", {0.3f * i, 1.0f + 1.1f * i, 0.2f * i}, {1, 1, 1});
+            auto& crate = s.Box("crate",
+                                {0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i),
+                                 0.2f * static_cast<float>(i)},
+                                {1, 1, 1});
             crate.AddComponent<Rigidbody>();
             crates.push_back(&crate);
         }

@@ -410,7 +410,9 @@ TEST_F(SaveStoreTest, AByteChangedAnywhereInTheFileNeverShowsAsAnotherValue) {
         for (int i = 0; i < 12; ++i) {
             written.emplace("level" + std::to_string(i), SaveStore::Value(i * 37));
             written.emplace("flag" + std::to_string(i), SaveStore::Value(i % 2 == 0));
-            written.emplace("text" + std::to_string(i), SaveStore::Value(std::string(20 + i, 'a' + i)));
+            written.emplace(
+                "text" + std::to_string(i),
+                SaveStore::Value(std::string(static_cast<std::size_t>(20 + i), static_cast<char>('a' + i))));
         }
         written.emplace("LastRewardedTime", SaveStore::Value(Utc(2024, 5, 1, 9h)));
         for (const auto& [key, value] : written)

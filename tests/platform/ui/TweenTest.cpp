@@ -64,8 +64,8 @@ TEST_F(TweenTest, ATweenStartsTheFrameAfterItIsMadeAndLandsExactlyOnItsEndValue)
         seen.push_back(image.FillAmount());
         seenMade.push_back(made.FillAmount());
     }
-    for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(seen[i], (i + 1) / 6.0f, 1e-4f) << "frame " << i + 1;
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(seen[i], static_cast<float>(i + 1) / 6.0f, 1e-4f) << "frame " << i + 1;
     EXPECT_EQ(seen[5], 1.0f) << "the last frame lands on the end value, not near it";
     EXPECT_EQ(seen[7], 1.0f);
     EXPECT_EQ(completions, 1);
