@@ -40,7 +40,8 @@ std::u32string DecodeUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        // A lead byte masked to its payload bits: never negative.
+        char32_t cp = static_cast<char32_t>(extra == 0 ? c : (c & (0x3F >> extra)));
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
