@@ -1,11 +1,17 @@
 #pragma once
 // Runs the gunarena command as a player or a script would, in a scratch directory with its own save
 // store, and collects what it printed.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/storage/StorageTestSupport.h"
 
@@ -52,5 +58,20 @@ public:
     StorageTest::ScratchDirectory scratch;
     std::filesystem::path save = scratch.path / "save.db";
 };
+
+/// The JSON objects of a command's output, one per line; a line that is not one fails the test.
+inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_discarded() || !json.is_object()) {
+            ADD_FAILURE() << "not a JSON line: " << line;
+            continue;
+        }
+        lines.push_back(std::move(json));
+    }
+    return lines;
+}
 
 }  // namespace AppTest

@@ -14,19 +14,8 @@
 namespace {
 
 using AppTest::CommandRunner;
+using AppTest::JsonLines;
 using AppTest::Outcome;
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        auto json = nlohmann::json::parse(line, nullptr, false);
-        EXPECT_FALSE(json.is_discarded()) << "not a JSON line: " << line;
-        if (!json.is_discarded())
-            lines.push_back(std::move(json));
-    }
-    return lines;
-}
 
 TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEveryAdsMode) {
     for (const char* ads : {"fill", "nofill", "error"}) {

@@ -13,21 +13,8 @@
 namespace {
 
 using AppTest::CommandRunner;
+using AppTest::JsonLines;
 using AppTest::Outcome;
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        auto json = nlohmann::json::parse(line, nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
-            ADD_FAILURE() << "not a JSON line: " << line;
-            continue;
-        }
-        lines.push_back(std::move(json));
-    }
-    return lines;
-}
 
 // Every field but the wall-clock ones, which differ from run to run.
 std::string WithoutWallClock(const std::vector<nlohmann::json>& lines) {
