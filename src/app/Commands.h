@@ -19,6 +19,7 @@ struct CommonOptions {
     std::string logLevel = "info";
     std::string adsMode = "fill";  ///< how the stand-in ad network answers (--ads, play and sim)
     std::string analyticsLogPath;  ///< --analytics-log; empty: analytics.jsonl beside the save file
+    std::string tracePath;         ///< --trace (play, sim); empty: no trace
 };
 
 /// A registered command sets `run` to the work it does; main() calls it after parsing.
@@ -29,7 +30,7 @@ void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddTableCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
-/// --ads and --analytics-log, on the commands that run the game (play, sim).
+/// --ads, --analytics-log and --trace, on the commands that run the game (play, sim).
 void AddServiceOptions(CLI::App& command, CommonOptions& common);
 /// `table serve`, under the `table` command.
 void AddTableServeCommand(CLI::App& table, CommandRun& run);

@@ -6,6 +6,7 @@
 #include "platform/services/Deployment.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/trace/TraceRecorder.h"
 
 namespace App {
 
@@ -22,6 +23,7 @@ GameHost::GameHost(const CommonOptions& opts, bool realClock) : options(opts) {
 }
 
 GameHost::~GameHost() {
+    trace.reset();
     engineOwner.reset();
     // The run's shared data belongs to this game; the stores close after it.
     GameDataManager::ResetRunData();
@@ -31,6 +33,16 @@ bool GameHost::Boot() {
     if (engineOwner->SceneCountInBuild() == 0) {
         Platform::Log::Error("content has no scenes in its build list (content/project.json)");
         return false;
+    }
+    if (!options.tracePath.empty()) {
+        // Before the first scene wakes, so that what it plays and shows on waking is in the trace.
+        std::string error;
+        trace = Platform::TraceRecorder::Open(*engineOwner, options.tracePath, error);
+        if (!trace) {
+            bootExitCode = 2;
+            Platform::Log::Error("--trace {}: cannot write the trace there: {}", options.tracePath, error);
+            return false;
+        }
     }
     const std::string path = options.savePath.empty() ? Platform::SaveStore::DefaultPath() : options.savePath;
     auto save = Platform::SaveStore::Open(path);
@@ -57,7 +69,15 @@ bool GameHost::Boot() {
     saveStore = std::move(save.store);
     preferenceStore = std::move(preferences.store);
     engineOwner->SetStores(saveStore.get(), preferenceStore.get());
-    return engineOwner->LoadScene(0);
+    if (!engineOwner->LoadScene(0))
+        return false;
+    if (trace)
+        trace->Capture();
+    return true;
+}
+
+bool GameHost::TraceFailed() const {
+    return trace && trace->Failed();
 }
 
 }  // namespace App

@@ -9,6 +9,7 @@
 namespace Platform {
 class PreferenceStore;
 class SaveStore;
+class TraceRecorder;
 }  // namespace Platform
 
 namespace App {
@@ -18,13 +19,17 @@ public:
     explicit GameHost(const CommonOptions& options, bool realClock = false);
     ~GameHost();
 
-    /// Opens the save store (--save, else the default path), hands it to the engine and loads the
-    /// first scene; false (with a log line) when the game cannot start.
+    /// Opens the trace (--trace) and the save store (--save, else the default path), hands the store
+    /// to the engine and loads the first scene; false (with a log line) when the game cannot start.
+    /// The trace takes down the first scene's state as frame 0.
     bool Boot();
     /// What the program exits with when Boot failed: 2 when the save file is not this game's store
-    /// (another program's database, left untouched), 1 for any other reason.
+    /// (another program's database, left untouched) or the trace file cannot be written, 1 for any
+    /// other reason.
     int BootExitCode() const { return bootExitCode; }
     Platform::Engine& engine() { return *engineOwner; }
+    /// True when a trace was asked for and lines of it could not be written.
+    bool TraceFailed() const;
 
 private:
     const CommonOptions& options;
@@ -33,6 +38,8 @@ private:
     std::unique_ptr<Platform::SaveStore> saveStore;
     std::unique_ptr<Platform::PreferenceStore> preferenceStore;
     std::unique_ptr<Platform::Engine> engineOwner;
+    // Declared after the engine so that it detaches first: the engine's tear-down is not traced.
+    std::unique_ptr<Platform::TraceRecorder> trace;
     int bootExitCode = 1;
 };
 

@@ -5,7 +5,7 @@
 // For tests and benchmarks: `--frames N` stops after N frames, `--screenshot FILE.png` writes the
 // last of them (each frame is then exactly 1/60 s of game time, so the picture does not depend on
 // the machine's speed), `--stats` prints the frame timings as one JSON line, `--no-vsync` runs
-// unpaced.
+// unpaced, `--trace FILE` writes what the player saw, heard and felt as JSON lines.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -179,7 +179,7 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         out["renderer"] = window->GetWindow().Description();
         Output::Print("{}\n", out.dump());
     }
-    return 0;
+    return host.TraceFailed() ? 1 : 0;
 }
 
 #endif

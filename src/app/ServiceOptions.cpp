@@ -20,6 +20,11 @@ void AddServiceOptions(CLI::App& command, CommonOptions& common) {
     command.add_option("--analytics-log", common.analyticsLogPath,
                        "append every analytics event to this file as a JSON line (default: analytics.jsonl "
                        "beside the save file)");
+    command
+        .add_option("--trace", common.tracePath,
+                    "write what a person sees, hears and feels to this file as JSON lines: UI changes, "
+                    "clicks, sounds, mixer settings and device requests, each with its frame and game time")
+        ->type_name("FILE");
 }
 
 std::string AnalyticsLogPath(const CommonOptions& options) {

@@ -8,6 +8,10 @@
 //                       "save_failures" counts them), 2 when the save file is not this game's store. The
 //                       clock is the engine's deterministic one, so the same seed prints the same lines,
 //                       apart from the fields named "wall…".
+//   --trace FILE        (either mode) writes what a person would see, hear and feel to FILE as JSON
+//                       lines (platform/trace/TraceRecorder.h); the same seed writes the same file.
+//                       A file that cannot be opened stops the run with exit 2, one whose writes fail
+//                       ends it with exit 1 unless a code above applies.
 #include <fmt/format.h>
 
 #include <chrono>
@@ -127,7 +131,9 @@ int RunFrames(const CommonOptions& common, int frames) {
     out["wall_ms"] = Milliseconds(start);
     out["save_failures"] = SaveFailures(host.engine());
     PrintLine(out);
-    return out["save_failures"] > 0 ? kSavesFailedExit : 0;
+    if (out["save_failures"] > 0)
+        return kSavesFailedExit;
+    return host.TraceFailed() ? 1 : 0;
 }
 
 // One level attempt, from its scene having loaded to its win or defeat.
@@ -222,7 +228,9 @@ public:
         const int saveFailures = SaveFailures(engine);
         summary["save_failures"] = saveFailures;
         PrintLine(summary);
-        return saveFailures > 0 ? kSavesFailedExit : exitCode;
+        if (saveFailures > 0)
+            return kSavesFailedExit;
+        return exitCode == 0 && host.TraceFailed() ? 1 : exitCode;
     }
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
@@ -64,6 +66,10 @@ bool AudioMixer::SetFloat(std::string_view parameter, float db) {
     for (auto& g : groups) {
         if (!g.exposedAs.empty() && g.exposedAs == parameter) {
             g.volume = std::clamp(db, SilentDb, MaxDb);
+            // A mixer is an asset and knows no engine: it tells the one running now, if it has sound.
+            if (Engine* engine = Engine::CurrentOrNull())
+                if (auto* audio = engine->FindSystem<AudioSystem>())
+                    audio->OnMixerParameterSet.Raise({g.exposedAs, g.volume});
             return true;
         }
     }

@@ -35,10 +35,18 @@ public:
         double time = 0;           ///< real seconds since the engine started
     };
 
+    /// An exposed mixer parameter that was set, with the value it took (clamped).
+    struct MixerParameterSet {
+        std::string parameter;
+        float db = 0;
+    };
+
     explicit AudioSystem(Engine& engine);
 
     /// Raised for every event as it is recorded.
     Event<AudioSystem, const AudioEvent&> OnAudioEvent{this};
+    /// Raised whenever a mixer of this engine's content sets an exposed parameter (AudioMixer::SetFloat).
+    Event<AudioSystem, const MixerParameterSet&> OnMixerParameterSet{this};
 
     /// The latest events, oldest first (at most RecordLimit of them).
     const std::deque<AudioEvent>& Events() const { return events; }

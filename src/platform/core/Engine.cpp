@@ -97,6 +97,8 @@ void Engine::Step() {
     RunDestruction();
     AdvanceSceneLoads();
     CompactUpdateList();
+    if (frameEndHook)
+        frameEndHook();
 }
 
 // Thousands of components live scattered on the heap; the update pass would wait on each one's memory

@@ -12,6 +12,7 @@
 //   7. LateUpdate, then systems' LateStep
 //   8. deferred destruction
 //   9. asynchronous scene loads advance (a finished load replaces the active scene here)
+//  10. the frame-end hook, when one is set (SetFrameEndHook)
 // There is one current engine per thread (the last one made); game code reaches it through
 // Engine::Current() or through its components.
 //
@@ -114,6 +115,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     /// Real seconds for the next frame when the clock is real (the window passes measured time).
     void SetNextFrameSeconds(float seconds) { nextFrameSeconds = seconds; }
+    /// Called at the very end of every frame, after destruction and scene loads, where what the frame
+    /// left behind can be read (the trace recorder does). One hook; an empty function removes it.
+    void SetFrameEndHook(std::function<void()> hook) { frameEndHook = std::move(hook); }
 
     // ---- objects ----
     /// A new empty object in the active scene (or under `parent`), live and active.
@@ -293,6 +297,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems;  // sorted by Order()
     std::unordered_map<std::type_index, EngineSystem*> systemsByType;
 
+    std::function<void()> frameEndHook;
     std::chrono::steady_clock::time_point lastFrameStart;
     float nextFrameSeconds = -1;
     std::size_t objectCount = 0;

@@ -68,6 +68,9 @@ public:
     const std::string& Name() const { return name; }
     TypeKind Kind() const { return kind; }
     const TypeInfo* Base() const { return base; }
+    /// True for the engine's own kinds (declared in namespace Platform: RectTransform, Image, Button...),
+    /// false for the game's (and for kinds made without the registration macros).
+    bool IsEngineKind() const { return engineKind; }
     /// Fields of this kind and its bases, base first (in declaration order).
     const std::vector<const FieldInfo*>& AllFields() const;
     /// Looks up a field by name (case-insensitive), bases included; nullptr when there is none.
@@ -88,6 +91,8 @@ public:
     /// Every hook bit.
     static constexpr unsigned AllHooks = 63;
     unsigned hooks = AllHooks;
+    /// Set by the registration macros (see Detail::DeclaredInPlatform).
+    bool engineKind = false;
     /// Makes a default record in place (records only).
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -232,6 +237,17 @@ constexpr unsigned PhysicsHooks() {
         hooks |= TypeInfo::ControllerHitHook;
     return hooks;
 }
+// True when T is declared in namespace Platform (or one inside it): one of the engine's own kinds,
+// as opposed to the game's. Read at compile time from the compiler's name of this function, which
+// spells T out with its namespaces; a compiler that names it otherwise fails to build, never guesses.
+template <typename T>
+constexpr bool DeclaredInPlatform() {
+    constexpr std::string_view signature = __PRETTY_FUNCTION__;
+    constexpr std::string_view marker = "T = ";
+    static_assert(signature.find(marker) != std::string_view::npos,
+                  "this compiler names template arguments in a way DeclaredInPlatform cannot read");
+    return signature.substr(signature.find(marker) + marker.size()).starts_with("Platform::");
+}
 template <typename T>
 void SetHooks(TypeInfo& t) {
     if constexpr (requires { T::GaHooks(); })
@@ -297,6 +313,7 @@ private:
             if constexpr (Creatable)                                                                         \
                 t.create = ::Platform::Detail::Creator<Class, Creatable>;                                    \
             ::Platform::Detail::SetHooks<Class>(t);                                                          \
+            t.engineKind = ::Platform::Detail::DeclaredInPlatform<Class>();                                  \
             return t;                                                                                        \
         }();                                                                                                 \
         return info;                                                                                         \

@@ -33,6 +33,7 @@ void Device::SetApplicationInfo(std::string name, std::string version) {
 
 void Device::Vibrate() {
     actions.push_back({Action::Kind::Vibrate, {}});
+    OnAction.Raise(Action(actions.back()));  // a copy: a handler may ask for more
     if (backend)
         backend->Vibrate();
     else
@@ -46,6 +47,7 @@ bool Device::OpenURL(std::string_view url) {
         return false;
     }
     actions.push_back({Action::Kind::OpenURL, std::string(url)});
+    OnAction.Raise(Action(actions.back()));
     if (!backend) {
         Log::Info("device: open {}", url);
         return true;
@@ -62,6 +64,7 @@ bool Device::ShareText(std::string_view text) {
         return false;
     }
     actions.push_back({Action::Kind::ShareText, std::string(text)});
+    OnAction.Raise(Action(actions.back()));
     if (!backend) {
         Log::Info("device: share \"{}\"", text);
         return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 
 namespace Platform {
 
@@ -47,6 +48,9 @@ public:
     const std::string& ApplicationName() const { return applicationName; }
     const std::string& ApplicationVersion() const { return applicationVersion; }
     void SetApplicationInfo(std::string name, std::string version);
+
+    /// Raised for every request as it is recorded (after the checks that refuse it, before the backend).
+    Event<Device, const Action&> OnAction{this};
 
     /// Every request so far, in order.
     const std::vector<Action>& Actions() const { return actions; }

@@ -1,5 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
 namespace Platform {
 
 GA_REGISTER_COMPONENT(Button)
@@ -12,6 +15,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
 void Button::Press() {
     if (!IsInteractable())
         return;
+    if (auto* ui = engine().FindSystem<UiSystem>())
+        ui->OnButtonClick.Raise(*this);
     // A bound call may change this button's bindings (or destroy it at frame end): walk a copy.
     const std::vector<UiCallTarget> targets = onClickTargets;
     for (const auto& target : targets)

@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace Platform {
 
+class Button;
 class Canvas;
 class Component;
 class GameObject;
@@ -64,6 +66,9 @@ public:
     /// The component that owns a pressed pointer; nullptr when it is not down or went down on no handler.
     Component* PointerOwner(int pointerId) const;
     bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
+
+    /// Raised for every click a button takes (a tap or Press), before the click's own calls run.
+    Event<UiSystem, Button&> OnButtonClick{this};
 
     /// Enabled canvases in draw order (bottom first).
     std::vector<Canvas*> Canvases() const;
