@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -57,6 +58,18 @@ constexpr float PushMinDirectionY = -0.3f;
 int ClampToInt(std::int64_t v) {
     return static_cast<int>(
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A talent-boosted value truncated toward zero; beyond the int range (a broken talent) it saturates
+// rather than overflowing.
+int TruncateToInt(float v) {
+    if (std::isnan(v))
+        return 0;
+    if (v >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 // Component-wise blend then normalisation, along the shorter arc so the hero never spins the long way.
@@ -308,10 +321,14 @@ void Player::Hit(int damage) {
     if (const GamePlayManager* game = gamePlayManager.Get(); game != nullptr && game->IsLevelWon())
         return;
     const int ratio = fullHealth / baseHealth;
-    damage +=
-        static_cast<int>(static_cast<float>(ratio - 1) * DamagePerHealthRatio * static_cast<float>(damage));
-    const int blocked = static_cast<int>(Boosted(static_cast<float>(damage), BuffType::AddToBlockDamage));
-    SetHealth(ClampToInt(std::int64_t{health} + blocked - 2 * std::int64_t{damage}));
+    damage =
+        ClampToInt(std::int64_t{damage} + TruncateToInt(static_cast<float>(ratio - 1) * DamagePerHealthRatio *
+                                                        static_cast<float>(damage)));
+    // The block talents' sum comes off the hit; a block larger than the hit leaves health as it was:
+    // a hit never heals.
+    const int blocked = TruncateToInt(Boosted(static_cast<float>(damage), BuffType::AddToBlockDamage));
+    const std::int64_t taken = std::max<std::int64_t>(2 * std::int64_t{damage} - blocked, 0);
+    SetHealth(ClampToInt(std::int64_t{health} - taken));
 
     if (GameDataManager::GetNowStatePhoneVibration())
         engine().GetSystem<Platform::Device>().Vibrate();
@@ -355,7 +372,7 @@ void Player::SetHealth(int value) {
 }
 
 void Player::UpdateHealth() {
-    fullHealth = static_cast<int>(Boosted(static_cast<float>(baseHealth), BuffType::AddToMaxHealth));
+    fullHealth = TruncateToInt(Boosted(static_cast<float>(baseHealth), BuffType::AddToMaxHealth));
     if (HealthBar* bar = healthBar.Get())
         bar->SetTotalHealth(static_cast<float>(fullHealth), healthBarHeight, false);
 }
@@ -489,7 +506,7 @@ void Player::PickUp(PowerUp& powerUp) {
         ChangeBullet(powerUp.GetBulletGO(), 0);
     } else if (powerUp.IsHealthPowerUp()) {
         const int percent =
-            static_cast<int>(Boosted(static_cast<float>(powerUp.GetHealth()), BuffType::AddToHealVallue));
+            TruncateToInt(Boosted(static_cast<float>(powerUp.GetHealth()), BuffType::AddToHealVallue));
         const int heal = ClampToInt(std::int64_t{fullHealth} * percent / 100);
         SetHealth(ClampToInt(std::int64_t{health} + heal));
         GameDataManager::GetGameSessionData().LevelSessionData().AddPickedHeart(1);

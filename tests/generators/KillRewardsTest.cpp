@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "boosters/talents/Talent.h"
 #include "boosters/talents/TalentsManager.h"
 #include "economy/CurrencyManager.h"
 #include "game_data/GameDataManager.h"
@@ -21,48 +22,52 @@
 namespace {
 
 using Boosters::Talents::BuffType;
-
-float moneyBoost = 1;
-
-// A talents manager whose money talent multiplies by `moneyBoost`; every other buff is left alone.
-class BoostingTalentsManager : public Boosters::Talents::TalentsManager {
-    GA_COMPONENT(BoostingTalentsManager, Boosters::Talents::TalentsManager)
-public:
-    float GetBoostedTalentValue(float baseValue, BuffType buffType) const override {
-        return buffType == BuffType::AddToGetMoney ? baseValue * moneyBoost : baseValue;
-    }
-};
-GA_REGISTER_COMPONENT(BoostingTalentsManager)
+using Boosters::Talents::NumberType;
+using Boosters::Talents::Talent;
+using Boosters::Talents::TalentsManager;
 
 class KillRewardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         world.BootToMainScene();
-        world.Engine().CreateObject("Talents").AddComponent<BoostingTalentsManager>();
+        talents = &world.Engine().CreateObject("Talents").AddComponent<TalentsManager>();
         rewards = &world.Engine().CreateObject("KillRewards").AddComponent<EnemyGenerator>();
     }
-    void TearDown() override { moneyBoost = 1; }
 
     static GameData::LevelSessionData& Statistics() {
         return GameDataManager::GetGameSessionData().LevelSessionData();
     }
+    /// The player owns exactly one money talent of `percent` % (none when 0), stored as a pick stores it.
+    void OwnMoneyTalent(float percent) {
+        talents->ClearTalentsToPlayer();
+        if (percent == 0)
+            return;
+        money.key = "Greed";
+        money.buffValues.resize(1);
+        money.buffValues[0].buffType = BuffType::AddToGetMoney;
+        money.buffValues[0].numberType = NumberType::Parcent;
+        money.buffValues[0].value = percent;
+        talents->AddTalentToPlayer(money);
+    }
 
     GameTest::GameWorld world;
+    TalentsManager* talents = nullptr;
     EnemyGenerator* rewards = nullptr;
+    Talent money;
 };
 
 TEST_F(KillRewardsTest, AKillIsBoostedTruncatedCountedAndSavedAtOnce) {
     struct Case {
         const char* what;
         int coin;
-        float boost;
+        float percent;  // of the money talent owned; 0: none
         int credited;
     };
     const Case cases[] = {
-        {"10 boosted to 12.5 credits 12", 10, 1.25f, 12},
-        {"a kill worth nothing", 0, 1.25f, 0},
-        {"no boost", 7, 1.0f, 7},
-        {"2.7 is truncated, not rounded", 3, 0.9f, 2},
+        {"10 boosted to 12.5 credits 12", 10, 25, 12},
+        {"a kill worth nothing", 0, 25, 0},
+        {"no boost", 7, 0, 7},
+        {"3.9 is truncated, not rounded", 3, 30, 3},
     };
     Economy::CurrencyManager& currency = *Economy::CurrencyManager::Instance();
     int balance = currency.GetCoins();
@@ -70,7 +75,7 @@ TEST_F(KillRewardsTest, AKillIsBoostedTruncatedCountedAndSavedAtOnce) {
     int levelCoins = Statistics().CountGetCoins();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        moneyBoost = c.boost;
+        OwnMoneyTalent(c.percent);
         rewards->UpdateCoins(c.coin);
         balance += c.credited;
         levelCoins += c.credited;

@@ -1,8 +1,21 @@
 #include "boosters/talents/TalentBuffValueData.h"
 
+#include "boosters/talents/TalentBuffValue.h"
 #include "game_data/JsonValue.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/log/Log.h"
 
 namespace Boosters::Talents {
+
+TalentBuffValueData::TalentBuffValueData(const TalentBuffValue& source)
+    : BuffType(static_cast<int>(source.buffType)),
+      NumberType(static_cast<int>(source.numberType)),
+      Value(source.value),
+      TypeGetResultValue(static_cast<int>(source.typeGetResultValue)) {
+    if (Platform::Log::Enabled(Platform::Log::Level::Debug))
+        Platform::Log::Debug("talent buff entry saved from {}",
+                             Platform::FieldCodec<TalentBuffValue>::Save(source).dump());
+}
 
 nlohmann::ordered_json TalentBuffValueData::ToJson() const {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();

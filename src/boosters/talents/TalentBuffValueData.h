@@ -7,7 +7,17 @@
 
 namespace Boosters::Talents {
 
+struct TalentBuffValue;
+
 struct TalentBuffValueData {
+    /// Everything 0: what a record read without members holds.
+    TalentBuffValueData() = default;
+    TalentBuffValueData(int buffType, int numberType, float value, int typeGetResultValue)
+        : BuffType(buffType), NumberType(numberType), Value(value), TypeGetResultValue(typeGetResultValue) {}
+    /// The saved copy of an authored entry: its kinds as numbers and its value (never FinalValue).
+    /// Writes the entry to the debug log.
+    explicit TalentBuffValueData(const TalentBuffValue& source);
+
     int BuffType = 0;
     int NumberType = 0;
     float Value = 0.0f;
