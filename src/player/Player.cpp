@@ -174,7 +174,7 @@ void Player::Start() {
                 SetHealth(health + HealthAddedByMaxHealthTalent);
         });
     }
-    if (GrenadeButton* button = spawnGrenadeButton.Get()) {
+    if (UI::GrenadeButton* button = spawnGrenadeButton.Get()) {
         subscribedButton = button;
         grenadeClickId =
             button->OnClick.Subscribe([this](Weapons::GrenadeData& data) { SpawnGrenade(data); });
@@ -201,7 +201,7 @@ void Player::OnDestroy() {
         talents->OnUsedTalentsUpdate.Unsubscribe(talentsUpdateId);
         talents->OnAddedTalent.Unsubscribe(talentAddedId);
     }
-    if (GrenadeButton* button = subscribedButton.Get())
+    if (UI::GrenadeButton* button = subscribedButton.Get())
         button->OnClick.Unsubscribe(grenadeClickId);
     UnsubscribeReload();
     if (auto* anim = subscribedAnimator.Get())

@@ -39,8 +39,10 @@ class EnemyGenerator;
 namespace Characters::Enemies {
 class Enemy_Base;
 }
-class GamePlayManager;
+namespace UI {
 class GrenadeButton;
+}
+class GamePlayManager;
 class HealthBar;
 class PowerUp;
 class PowerUpProgressBar;
@@ -160,7 +162,7 @@ private:
     float turnSpeed = 10;
     float resetTargetEnemyTime = 1.5f;
     Platform::Ref<Animations::CharacterAnimatorController> animatorController;
-    Platform::Ref<GrenadeButton> spawnGrenadeButton;
+    Platform::Ref<UI::GrenadeButton> spawnGrenadeButton;
     Platform::Ref<Platform::GameObject> spawnPointGrenade;
     std::vector<Platform::Ref<Weapons::Firearm>> allFirearms;
     Platform::Ref<GamePlayManager> gamePlayManager;
@@ -184,7 +186,7 @@ private:
     // Subscriptions, with what they were made on (any of them may be gone first).
     Platform::Ref<Boosters::Talents::TalentsManager> subscribedTalents;
     Platform::SubscriptionId talentsUpdateId = 0, talentAddedId = 0;
-    Platform::Ref<GrenadeButton> subscribedButton;
+    Platform::Ref<UI::GrenadeButton> subscribedButton;
     Platform::SubscriptionId grenadeClickId = 0;
     Platform::Ref<Weapons::Firearm> reloadSubscribed;
     Platform::SubscriptionId reloadId = 0;

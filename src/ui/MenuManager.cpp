@@ -1,14 +1,22 @@
 #include "ui/MenuManager.h"
 
 #include "boosters/talents/SelectTalentPanel.h"
+#include "flow/GamePlayManager.h"
+#include "flow/LoadSceneData.h"
+#include "flow/SceneAsset_Base.h"
+#include "flow/ScenesController.h"
 #include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "ui/DefeatPanel.h"
 #include "ui/MidLevelRewardPanel.h"
+#include "ui/RuntimePanel.h"
+#include "ui/StartPanel.h"
 
 namespace {
 
-void SetActive(const Platform::Ref<Platform::GameObject>& panel, bool flag) {
-    if (Platform::GameObject* object = panel.Get())
-        object->SetActive(flag);
+void SetActive(Platform::GameObject* panel, bool flag) {
+    if (panel != nullptr)
+        panel->SetActive(flag);
 }
 
 }  // namespace
@@ -32,20 +40,49 @@ void MenuManager::Describe(Platform::TypeBuilder<MenuManager>& t) {
     t.Operation("ShowRevivePanel", &MenuManager::ShowRevivePanel);
 }
 
+void MenuManager::Awake() {
+    scenesController = ScenesController::Instance();
+    if (ScenesController* loader = scenesController.Get()) {
+        sceneLoadingSubscription =
+            loader->OnSceneLoading.Subscribe([this](const LoadSceneData& data) { OnSceneLoading(data); });
+    }
+}
+
+void MenuManager::OnDestroy() {
+    if (ScenesController* loader = scenesController.Get())
+        loader->OnSceneLoading.Unsubscribe(sceneLoadingSubscription);
+}
+
+void MenuManager::OnSceneLoading(const LoadSceneData& data) {
+    if (data.SceneLoadState != SceneLoadState::Complete || data.Scene == nullptr ||
+        data.Scene->GetSceneType() != TypeScene::Main)
+        return;
+    if (StartPanel* start = startPanel.Get())
+        start->gameObject().SetActive(true);
+    else
+        Platform::Log::Warning("MenuManager.startPanel is not set; the main menu cannot start the game");
+}
+
 void MenuManager::EnableRuntimePanel(bool flag) {
-    SetActive(runtimePanel, flag);
+    RuntimePanel* panel = runtimePanel.Get();
+    if (panel == nullptr)
+        return;
+    flag ? panel->Show() : panel->Close();
+    if (GamePlayManager* game = GamePlayManager::Instance())
+        panel->SetLvlTxt(game->GetCurrLevel());
 }
 
 void MenuManager::EnableLoadingPanel(bool flag) {
-    SetActive(loadingPanel, flag);
+    SetActive(loadingPanel.Get(), flag);
 }
 
 void MenuManager::EnableWinPanel(bool flag) {
-    SetActive(winPanel, flag);
+    SetActive(winPanel.Get(), flag);
 }
 
 void MenuManager::EnableDefeatPanel(bool flag) {
-    SetActive(defeatPanel, flag);
+    if (DefeatPanel* panel = defeatPanel.Get())
+        SetActive(&panel->gameObject(), flag);
 }
 
 void MenuManager::EnableAdPanel(bool flag) {
@@ -59,7 +96,7 @@ void MenuManager::EnabledSelectTalentPanel(bool flag) {
 }
 
 void MenuManager::ShowRevivePanel() {
-    SetActive(revivePanel, true);
+    SetActive(revivePanel.Get(), true);
 }
 
 ::UI::MidLevelRewardPanel* MenuManager::MidLevelRewardPanel() const {

@@ -1,9 +1,22 @@
 #pragma once
-// Stand-in for the menu manager until the in-level panels are built: it switches the panels' scene
-// objects on and off for the session controller. The runtime, defeat and revive panels are plain
-// scene objects here; their behaviour comes with the panels.
+// The switchboard of the in-level panels: the session controller turns the HUD, the loading, win,
+// defeat, revive, mid-level reward and talent panels on and off through it. It lives on the HUD
+// canvas of the first scene, pinned across loads, with every panel it references.
+//
+// It also shows the start panel whenever the main scene has finished loading (the first boot and
+// every return to the menu), so the menu always opens on it and never over a scene still loading.
+//
+// Lifecycle:
+//   Awake      listens to the scene loader's reports
+//   OnDestroy  stops listening
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
+struct LoadSceneData;
+class DefeatPanel;
+class RuntimePanel;
+class ScenesController;
+class StartPanel;
 namespace UI {
 class MidLevelRewardPanel;
 }
@@ -16,7 +29,7 @@ class MenuManager : public Platform::Component {
 public:
     static void Describe(Platform::TypeBuilder<MenuManager>& t);
 
-    /// Shows or closes the in-level HUD.
+    /// Shows or closes the in-level HUD, then labels it with the current level number.
     void EnableRuntimePanel(bool flag);
     /// Activates or deactivates the loading panel's scene object.
     void EnableLoadingPanel(bool flag);
@@ -37,14 +50,25 @@ public:
     ::UI::MidLevelRewardPanel* MidLevelRewardPanel() const;
     Boosters::Talents::UI::SelectTalentPanel* SelectTalentPanel() const;
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
-    Platform::Ref<Platform::GameObject> startPanel;
-    Platform::Ref<Platform::GameObject> runtimePanel;
+    void OnSceneLoading(const LoadSceneData& data);
+
+    // designer-set
+    Platform::Ref<::StartPanel> startPanel;
+    Platform::Ref<RuntimePanel> runtimePanel;
     Platform::Ref<Platform::GameObject> loadingPanel;
     Platform::Ref<Platform::GameObject> winPanel;
-    Platform::Ref<Platform::GameObject> defeatPanel;
+    Platform::Ref<::DefeatPanel> defeatPanel;
     Platform::Ref<::UI::MidLevelRewardPanel> midLevelRewardPanel;
     Platform::Ref<Boosters::Talents::UI::SelectTalentPanel> selectTalentPanel;
+    // A plain scene object while the revive offer is a stand-in without Show().
     Platform::Ref<Platform::GameObject> revivePanel;
     Platform::Ref<Platform::GameObject> floatingJoystick;
+
+    Platform::Ref<ScenesController> scenesController;
+    Platform::SubscriptionId sceneLoadingSubscription = 0;
 };

@@ -22,7 +22,7 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
         SCOPED_TRACE(ads);
         CommandRunner runner;
         const std::string log = (runner.scratch.path / "events.jsonl").string();
-        const Outcome run = runner.Run(std::string("sim --levels 7 --seed 2 --bot-skill weak --ads ") + ads +
+        const Outcome run = runner.Run(std::string("sim --levels 7 --seed 5 --bot-skill weak --ads ") + ads +
                                        " --analytics-log '" + log + "'");
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
@@ -46,10 +46,13 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
 
         std::vector<std::string> logged;
         for (const nlohmann::json& line : JsonLines(StorageTest::ReadFile(log))) {
+            const std::string event = line["event"].get<std::string>();
+            // The start panel's play button is tapped once, before the first level.
+            if (event == "play_button_tapped")
+                continue;
             const nlohmann::json& params = line["params"];
             const bool am = line["provider"] == "appmetrica";
             const nlohmann::json& level = params[am ? "level" : "Level"];
-            const std::string event = line["event"].get<std::string>();
             // Firebase sends the start's level as text and the result's as a number.
             const bool text = !am && event == "lvl_start";
             EXPECT_EQ(level.is_string(), text) << line.dump();

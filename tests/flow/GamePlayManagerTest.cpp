@@ -521,7 +521,8 @@ TEST(GamePlayManagerTest, MusicPlaysTheFirstTrackThroughTheControllersSourceUnle
             return e.kind == Platform::AudioSystem::AudioEvent::Kind::Play && e.clip == "Music/Theme" &&
                    e.source == source->InstanceId() && e.loop;
         });
-        EXPECT_EQ(played, c.plays ? 1 : 0);
+        // Once as the controller starts, once more as the main scene's start panel shows.
+        EXPECT_EQ(played, c.plays ? 2 : 0);
 
         world.Game().StopMusic();
         EXPECT_FALSE(source->IsPlaying());

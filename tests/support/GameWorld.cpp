@@ -136,6 +136,30 @@ nlohmann::json Panel(const std::string& name, nlohmann::json components = nlohma
     return {{"name", name}, {"id", name}, {"active", false}, {"components", std::move(components)}};
 }
 
+// The start panel with its main screen, as the shipped game lays them out (without the looks).
+nlohmann::json StartPanelTree(bool withGamePlayManager) {
+    nlohmann::json start = {{"type", "StartPanel"}};
+    if (withGamePlayManager)
+        start["fields"] = {{"gamePlayManager", Ref("GamePlayManager")}};
+    nlohmann::json panel = Panel("Start", nlohmann::json::array({start}));
+    panel["children"] = {
+        {{"name", "MainStartPanel"},
+         {"id", "MainStartPanel"},
+         {"components", {{{"type", "MainStartPanel"}, {"fields", {{"nowLevelText", Ref("nowLevelText")}}}}}},
+         {"children",
+          {{{"name", "nowLevelText"}, {"id", "nowLevelText"}, {"components", {{{"type", "Text"}}}}}}}}};
+    return panel;
+}
+
+// The HUD with its level label.
+nlohmann::json RuntimePanelTree() {
+    nlohmann::json panel =
+        Panel("Runtime", {{{"type", "RuntimePanel"}, {"fields", {{"currLvlTxt", Ref("currLvlTxt")}}}}});
+    panel["children"] = {
+        {{"name", "currLvlTxt"}, {"id", "currLvlTxt"}, {"components", {{{"type", "Text"}}}}}};
+    return panel;
+}
+
 nlohmann::json Provider(const std::string& type) {
     return {{"object", "AnalyticsManager"}, {"component", type}};
 }
@@ -285,7 +309,8 @@ void GameWorld::ServeContent() {
          {"components",
           {{{"type", "MenuManager"},
             {"fields",
-             {{"runtimePanel", Ref("Runtime")},
+             {{"startPanel", Ref("Start")},
+              {"runtimePanel", Ref("Runtime")},
               {"loadingPanel", Ref("Loading")},
               {"winPanel", Ref("Win")},
               {"defeatPanel", Ref("Defeat")},
@@ -293,7 +318,9 @@ void GameWorld::ServeContent() {
               {"midLevelRewardPanel", Ref("Reward")},
               {"selectTalentPanel", Ref("Talents")}}}}}},
          {"children",
-          {Panel("Runtime"), Panel("Loading"), Panel("Win"), Panel("Defeat"),
+          {StartPanelTree(options.withGamePlayManager), RuntimePanelTree(), Panel("Loading"),
+           Panel("Win", {{{"type", "WinPanel"}, {"fields", {{"runtimePanel", Ref("Runtime")}}}}}),
+           Panel("Defeat", {{{"type", "DefeatPanel"}, {"fields", {{"runtimePanel", Ref("Runtime")}}}}}),
            Panel("Revive", options.standInRevivePanel ? nlohmann::json::array({{{"type", "RevivePanel"}}})
                                                       : nlohmann::json::array()),
            Panel("Reward", {{{"type", "MidLevelRewardPanel"}}}),

@@ -79,7 +79,7 @@ public:
     std::string ActiveScene() const;
     /// Index of the one active scenery light; -1 when none or several are active.
     int ActiveLight() const;
-    /// Whether the first scene's UI panel `name` (Runtime, Loading, Win, Defeat, Revive, Reward,
+    /// Whether the first scene's UI panel `name` (Start, Runtime, Loading, Win, Defeat, Revive, Reward,
     /// Talents) is switched on.
     bool IsPanelActive(const std::string& name) const;
 

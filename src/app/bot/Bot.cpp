@@ -10,9 +10,6 @@
 #include "boosters/talents/SelectTalentPanel.h"
 #include "characters/enemies/Enemy_Base.h"
 #include "flow/ExitDoor.h"
-#include "flow/GamePlayManager.h"
-#include "game_data/GameDataManager.h"
-#include "game_data/GameSessionData.h"
 #include "mechanics/HealthSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,10 +17,10 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
-#include "ui/MidLevelRewardPanel.h"
 #include "weapons/Bullet.h"
 
 namespace App::Bot {
@@ -44,8 +41,9 @@ constexpr std::array<PanelKind, 6> kPanels = {{
     {"StartPanel", "start"},
 }};
 
-// The default answer of each panel, by the words its buttons are named with. A button whose name has
-// one of the `avoid` words asks for an advert or leaves the run, so it is never the default.
+// The default answer of each panel, by the words its buttons are named with, best first (the layout's
+// own button names lead). A button whose name has one of the `avoid` words asks for an advert or
+// leaves the run, so it is never the default.
 struct ButtonChoice {
     const char* kind;
     std::vector<const char*> prefer;
@@ -54,11 +52,13 @@ struct ButtonChoice {
 const std::vector<ButtonChoice>& ButtonChoices() {
     static const std::vector<ButtonChoice> choices = {
         {"revive", {"no", "skip", "close", "decline", "later"}, {"revive", "ad", "watch"}},
-        {"defeat", {"restart", "replay", "retry", "again", "continue"}, {"menu", "ad", "share"}},
+        {"defeat", {"replaybutton", "replay", "restart", "retry", "again"}, {"menu", "ad", "share"}},
         {"talent", {"skip", "close", "card"}, {"change", "upgrade", "ad"}},
         {"reward", {"skip", "no", "close", "continue"}, {"keep", "ad", "watch"}},
-        {"win", {"continue", "next", "claim", "ok", "close"}, {"double", "2x", "ad", "share", "rate"}},
-        {"start", {"start", "play", "tap"}, {"setting", "shop", "upgrade"}},
+        {"win",
+         {"continuebutton", "continue", "next", "claim", "ok", "close"},
+         {"double", "2x", "ad", "share", "rate"}},
+        {"start", {"playbutton", "play", "start", "tap"}, {"setting", "shop", "upgrade"}},
     };
     return choices;
 }
@@ -72,6 +72,14 @@ std::string Lower(std::string text) {
 bool NameHas(const std::string& lowerName, const std::vector<const char*>& words) {
     return std::any_of(words.begin(), words.end(),
                        [&](const char* word) { return lowerName.find(word) != std::string::npos; });
+}
+
+// The place of the first of `words` the name has; words.size() when it has none.
+std::size_t Rank(const std::string& lowerName, const std::vector<const char*>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (lowerName.find(words[i]) != std::string::npos)
+            return i;
+    return words.size();
 }
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -97,6 +105,17 @@ constexpr float kStepSeconds = 0.4f;
 constexpr float kNoProgressSeconds = 2.5f;
 // The pointer id of the bot's thumb on the stick (taps on panels use pointer 0).
 constexpr int kThumbPointer = 9;
+// Seconds the stick may stay out of the thumb's reach while the bot wants to walk before it says so.
+constexpr double kThumbMissSeconds = 1.0;
+// Where a left thumb rests, as fractions of the screen from its bottom-left corner, in the order
+// they are tried: the first one where the stick's touch area is not covered by another widget.
+constexpr std::array<glm::vec2, 5> kThumbSpots = {{
+    {0.22f, 0.22f},
+    {0.30f, 0.15f},
+    {0.15f, 0.35f},
+    {0.40f, 0.25f},
+    {0.50f, 0.18f},
+}};
 // Seconds of backing away from melee enemies after which a person stops and fights instead (backed
 // into a wall, or chased by one that is as fast), and how long he then stands his ground.
 constexpr float kMaxBackingSeconds = 1.6f;
@@ -126,27 +145,19 @@ float Bot::Random01() {
 Platform::FloatingJoystick* Bot::Stick() {
     if (Platform::FloatingJoystick* held = stick.Get())
         return held;
-    Player* hero = Player::Instance();
-    if (hero == nullptr)
-        return nullptr;
-    // The stick the HUD shows and the hero's movement reads.
+    // The stick the HUD shows and the hero's movement reads; looked for while hidden too, since the
+    // HUD hides it between levels.
     if (Platform::FloatingJoystick* found = engine.FindObjectOfType<Platform::FloatingJoystick>(true)) {
         stick = found;
+        noStickSaid = false;
         return found;
     }
-    // Content without a stick leaves the hero unable to move at all; the bot brings the stick a
-    // finger would find on the HUD's touch area, and says so.
-    Platform::GameObject* area = engine.Find("FloatingJoystick");
-    Platform::FloatingJoystick& added =
-        area != nullptr ? area->AddComponent<Platform::FloatingJoystick>()
-                        : engine.CreateObject("FloatingJoystick").AddComponent<Platform::FloatingJoystick>();
-    hero->SetFloatingJoyStick(&added);
-    Platform::Log::Warning(
-        "bot: the content gives the hero no floating joystick (Player.floatingJoystick); the bot adds one "
-        "to '{}' and hands it to the hero",
-        added.gameObject().Name());
-    stick = &added;
-    return &added;
+    if (!noStickSaid && Player::Instance() != nullptr) {
+        noStickSaid = true;
+        Platform::Log::Warning(
+            "bot: the scene has no floating joystick, so neither a person nor the bot can move the hero");
+    }
+    return nullptr;
 }
 
 void Bot::Think() {
@@ -163,37 +174,73 @@ void Bot::Think() {
 
 void Bot::ApplyHands() {
     Platform::FloatingJoystick* joystick = Stick();
-    if (joystick == nullptr)
-        return;
-    auto& ui = engine.GetSystem<Platform::UiSystem>();
-    if (hands == Hands::Released) {
-        if (thumbDown) {
-            ui.PointerUp(thumbAt, kThumbPointer);
-            thumbDown = false;
-        }
-        if (joystick->IsHeld())
-            joystick->Release();
+    if (hands == Hands::Released || joystick == nullptr) {
+        LiftThumb();
         return;
     }
-    // The thumb goes down where a left thumb rests and drags the handle, so the stick shows on the
-    // screen as it does under a finger. Where the touch area does not take the thumb (a widget over
-    // that spot), the stick is held directly instead.
-    if (!thumbDown) {
-        ui.UpdateLayout();
-        const glm::vec2 screen = ui.ScreenSize();
-        thumbAt = glm::vec2(0.22f * screen.x, 0.22f * screen.y);
-        ui.PointerDown(thumbAt, kThumbPointer);
-        thumbDown = true;
-    }
+    // The HUD lets go of the finger when it hides the stick: the thumb comes off the screen and goes
+    // down again where the stick shows next.
+    if (thumbDown && !joystick->IsHeldByPointer())
+        LiftThumb();
+    if (!thumbDown && !PutThumbDown(*joystick))
+        return;
     const Platform::RectTransform* base = joystick->Base();
-    if (!joystick->IsHeldByPointer() || base == nullptr) {
-        joystick->SetAxes(axes.x, axes.y);
+    if (base == nullptr)
         return;
-    }
-    // A direct hold left from a fallback frame does not matter here: the finger's input comes first.
+    // The thumb drags the handle from where the base came up, by as much of the base's radius as
+    // the deflection wanted.
+    engine.GetSystem<Platform::UiSystem>().UpdateLayout();
     const auto corners = base->WorldCorners();
     const float screenRadius = 0.5f * std::abs(corners[2].x - corners[0].x);
-    ui.PointerMove(thumbAt + axes * screenRadius, kThumbPointer);
+    engine.GetSystem<Platform::UiSystem>().PointerMove(thumbAt + axes * screenRadius, kThumbPointer);
+}
+
+bool Bot::PutThumbDown(Platform::FloatingJoystick& joystick) {
+    const double now = engine.time().unscaledTime;
+    if (now < thumbRetryAt)
+        return false;
+    auto& ui = engine.GetSystem<Platform::UiSystem>();
+    ui.UpdateLayout();
+    const glm::vec2 screen = ui.ScreenSize();
+    // Only onto the stick's own touch area: a thumb that went down on another widget (the grenade
+    // button, the weapon card) would press it when lifted.
+    for (const glm::vec2& spot : kThumbSpots) {
+        const glm::vec2 at = spot * screen;
+        const Platform::Graphic* hit = ui.Raycast(at);
+        if (hit == nullptr || &hit->gameObject() != &joystick.gameObject())
+            continue;
+        ui.PointerDown(at, kThumbPointer);
+        if (!joystick.IsHeldByPointer()) {
+            ui.PointerUp(at, kThumbPointer);
+            break;
+        }
+        thumbDown = true;
+        thumbAt = at;
+        thumbMissSaid = false;
+        thumbMissedSince = -1;
+        return true;
+    }
+    thumbRetryAt = nextLook;
+    // The HUD hides the stick for a frame or two around every scene change; only a stick that stays
+    // out of reach is worth a line.
+    if (thumbMissedSince < 0)
+        thumbMissedSince = now;
+    if (!thumbMissSaid && now - thumbMissedSince >= kThumbMissSeconds) {
+        thumbMissSaid = true;
+        Platform::Log::Warning(
+            "bot: the floating joystick '{}' is {} where a thumb rests; the hero cannot be steered until it "
+            "shows there",
+            joystick.gameObject().Name(),
+            joystick.gameObject().ActiveInHierarchy() ? "covered by other widgets" : "hidden");
+    }
+    return false;
+}
+
+void Bot::LiftThumb() {
+    if (!thumbDown)
+        return;
+    engine.GetSystem<Platform::UiSystem>().PointerUp(thumbAt, kThumbPointer);
+    thumbDown = false;
 }
 
 void Bot::Release(const char* what) {
@@ -208,38 +255,11 @@ void Bot::Look() {
         return;
     panelSeen.clear();
     Player* hero = Player::Instance();
-    if (hero != nullptr && !hero->IsPlayerEnabled())
-        WatchHud(*hero);
-    else
-        hudShownAt = -1;
     if (hero == nullptr || !hero->IsPlayerEnabled()) {
         Release("waiting for the hero");
         return;
     }
     Play(*hero);
-}
-
-void Bot::WatchHud(Player& hero) {
-    // The HUD enables the hero whenever it is shown. A HUD that is still a bare stand-in leaves him
-    // standing after a scene load; the bot then does what the HUD will, once it has had a moment.
-    const Platform::GameObject* hud = engine.Find("RuntimePanel");
-    if (hud == nullptr || !hud->ActiveInHierarchy() || hero.GetCurrentHealth() <= 0) {
-        hudShownAt = -1;
-        return;
-    }
-    const double now = engine.time().unscaledTime;
-    if (hudShownAt < 0) {
-        hudShownAt = now;
-        return;
-    }
-    if (now - hudShownAt < kReadingSeconds)
-        return;
-    if (standInsSaid.insert("runtime").second)
-        Platform::Log::Info(
-            "bot: the runtime panel does not enable the hero yet; doing what it will when shown "
-            "(Player.EnablePlayer)");
-    hero.EnablePlayer(true);
-    hudShownAt = -1;
 }
 
 // ---- panels -------------------------------------------------------------------------------------
@@ -267,6 +287,7 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
         panelSeen = kind;
         panelSeenAt = now;
         panelTries = 0;
+        noButtonSaid = false;
         return true;
     }
     if (now - panelSeenAt < kReadingSeconds)
@@ -276,34 +297,38 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
                                panelTries);
     ++panelTries;
     panelSeenAt = now;  // the next try comes after another moment of reading
-    if (!TapButton(panel, kind))
+    if (TapButton(panel, kind) != Tap::NoButton)
+        return true;
+    if (kind == "talent") {
         StandInControl(panel, kind);
+    } else if (!noButtonSaid) {
+        noButtonSaid = true;
+        Platform::Log::Warning("bot: the {} panel '{}' shows no button to press; waiting for one", kind,
+                               panel.Name());
+    }
     return true;
 }
 
-bool Bot::TapButton(Platform::GameObject& panel, const std::string& kind) {
-    std::vector<Platform::Button*> buttons;
-    for (Platform::Button* button : panel.GetComponentsInChildren<Platform::Button>())
-        if (button->IsInteractable())
-            buttons.push_back(button);
-    if (buttons.empty())
-        return false;
+Bot::Tap Bot::TapButton(Platform::GameObject& panel, const std::string& kind) {
     const auto choice = std::find_if(ButtonChoices().begin(), ButtonChoices().end(),
                                      [&](const ButtonChoice& c) { return kind == c.kind; });
+    // What a person sees: buttons on screen that take a press, the best-named one first.
     Platform::Button* chosen = nullptr;
-    for (Platform::Button* button : buttons) {
+    std::size_t chosenRank = 0;
+    for (Platform::Button* button : panel.GetComponentsInChildren<Platform::Button>()) {
+        if (!button->IsInteractable() || !button->gameObject().ActiveInHierarchy())
+            continue;
         const std::string name = Lower(button->gameObject().Name());
         if (NameHas(name, choice->avoid))
             continue;
-        if (NameHas(name, choice->prefer)) {
+        const std::size_t rank = Rank(name, choice->prefer);
+        if (chosen == nullptr || rank < chosenRank) {
             chosen = button;
-            break;
+            chosenRank = rank;
         }
-        if (chosen == nullptr)
-            chosen = button;
     }
     if (chosen == nullptr)
-        return false;
+        return Tap::NoButton;
 
     // Through the pointer, as a finger would: the UI decides what is under it.
     Platform::RectTransform* rect = chosen->gameObject().GetComponent<Platform::RectTransform>();
@@ -320,51 +345,25 @@ bool Bot::TapButton(Platform::GameObject& panel, const std::string& kind) {
     if (clicked) {
         ++taps;
         Platform::Log::Debug("bot: tapped '{}' on the {} panel", chosen->gameObject().Name(), kind);
-        return true;
+        return Tap::Reached;
     }
-    // Not reachable by a finger (covered, or not on a screen canvas): a layout fault worth a line.
-    Platform::Log::Warning("bot: a tap on '{}' of the {} panel did not reach it; pressing it directly",
+    // Not reachable by a finger (covered, off screen, or not on a screen canvas): a layout fault.
+    Platform::Log::Warning("bot: a tap on '{}' of the {} panel did not reach it; trying again later",
                            chosen->gameObject().Name(), kind);
-    chosen->Press();
-    return true;
+    return Tap::Missed;
 }
 
 void Bot::StandInControl(Platform::GameObject& panel, const std::string& kind) {
-    // A panel without any button is a stand-in; its control will do what is done here.
+    // The talent panel is still a stand-in without any button (it closes itself at once); until its
+    // cards exist the bot does what they will do. Every other panel is only ever answered through its
+    // buttons (the mid-level reward stand-in lets the hero go on by itself).
     const bool first = standInsSaid.insert(kind).second;
     auto say = [&](const char* what) {
         if (first)
             Platform::Log::Info("bot: the {} panel has no button yet; doing what its control will: {}", kind,
                                 what);
     };
-    GamePlayManager* game = GamePlayManager::Instance();
-    if (kind == "start") {
-        say("start the game (GamePlayManager.StartGame) and close the panel");
-        panel.SetActive(false);
-        if (game != nullptr)
-            game->StartGame();
-    } else if (kind == "win") {
-        say("close the panel and open the exit (GamePlayManager.OpenDoor)");
-        panel.SetActive(false);
-        if (game != nullptr)
-            game->OpenDoor();
-    } else if (kind == "defeat") {
-        say("close the panel, bring the hero back (Player.ResetPlayer) and replay the level "
-            "(GamePlayManager.ReloadCurrScene)");
-        panel.SetActive(false);
-        if (Player* hero = Player::Instance())
-            hero->ResetPlayer();
-        if (game != nullptr)
-            game->ReloadCurrScene();
-    } else if (kind == "reward") {
-        say("skip the reward and go on (Player.LoadNextLevel)");
-        if (auto* reward = panel.GetComponent<::UI::MidLevelRewardPanel>())
-            reward->Close();
-        else
-            panel.SetActive(false);
-        if (Player* hero = Player::Instance())
-            hero->LoadNextLevel();
-    } else if (kind == "talent") {
+    if (kind == "talent") {
         say("skip the talent and close the panel");
         if (auto* talents = panel.GetComponent<Boosters::Talents::UI::SelectTalentPanel>())
             talents->Close();

@@ -1,13 +1,16 @@
 #pragma once
-// A player for the headless game. It plays as a person would, with the same two hands: the floating
-// joystick, and taps on the buttons of whatever panel is on screen. Its eyes are the scene: where the
-// hero, the enemies, their shots and the exit door are, and which panels are showing. It starts the
-// game from the start panel, walks up to the enemies and lets go of the stick so that the hero shoots,
-// side-steps enemy shots it sees coming, walks into the exit once it is open, and takes the default
-// of every panel (no revive, no talent while talents are stand-ins, no advert).
+// A player for the headless game. It plays as a person would, with the same two hands and nothing
+// else: a thumb on the floating joystick, and taps on the buttons of whatever panel is on screen, both
+// through the UI's pointer path. Its eyes are the scene: where the hero, the enemies, their shots and
+// the exit door are, and which panels are showing. It starts the game with the start panel's play
+// button, walks up to the enemies and lets go of the stick so that the hero shoots, side-steps enemy
+// shots it sees coming, walks into the exit once it is open, and takes the default of every panel
+// (continue after a win, replay after a defeat, no revive, no advert).
 //
-// Where a panel is still a bare stand-in without any button, the bot does what the panel's control
-// will do (said once in the log), so that the level loop can be played before the panels exist.
+// It never does what a control would do in the control's place: a tap that misses its button, a
+// stick that is hidden or covered, or a panel without a button leaves the bot waiting (with a warning),
+// so a broken HUD or layout shows as a stuck bot. The only exception is the talent panel while it is
+// still a bare stand-in without cards (see StandInControl).
 //
 // Call Think() once before every engine step. Deterministic for a given seed and skill.
 #include <cstdint>
@@ -52,9 +55,9 @@ private:
     void Look();
     bool HandlePanels();
     bool ActOnPanel(Platform::GameObject& panel, const std::string& kind);
-    bool TapButton(Platform::GameObject& panel, const std::string& kind);
+    enum class Tap { Reached, Missed, NoButton };
+    Tap TapButton(Platform::GameObject& panel, const std::string& kind);
     void StandInControl(Platform::GameObject& panel, const std::string& kind);
-    void WatchHud(Player& hero);
     void Play(Player& hero);
     bool Dodge(const glm::vec3& hero);
     void WatchDoor();
@@ -63,6 +66,8 @@ private:
     void WalkTowards(const glm::vec3& hero, const glm::vec3& target, std::string what);
     void Release(const char* what);
     void ApplyHands();
+    bool PutThumbDown(Platform::FloatingJoystick& joystick);
+    void LiftThumb();
     Platform::FloatingJoystick* Stick();
     float Random01();
 
@@ -74,9 +79,12 @@ private:
     double nextLook = 0;
     Hands hands = Hands::Released;
     glm::vec2 axes{0.0f};
-    // The thumb on the stick: down while walking or dodging, at `thumbAt` (screen pixels).
+    // The thumb on the stick: down while walking or dodging, at `thumbAt` (screen pixels), where it
+    // went down on the stick's touch area.
     bool thumbDown = false;
     glm::vec2 thumbAt{0.0f};
+    double thumbRetryAt = 0;       // after a miss the thumb tries again at the next look
+    double thumbMissedSince = -1;  // since when the thumb has found no stick to hold; -1 it has one
     double dodgeUntil = 0;
     std::string doing = "waiting";
     int taps = 0;
@@ -86,7 +94,10 @@ private:
     double panelSeenAt = 0;
     int panelTries = 0;
     std::set<std::string> standInsSaid;
-    double hudShownAt = -1;  // when the HUD was first seen up with the hero disabled
+    // Said once each time it starts happening, not on every try.
+    bool noButtonSaid = false;
+    bool thumbMissSaid = false;
+    bool noStickSaid = false;
 
     // Enemy shots seen at the last look: where they were, to tell where they go.
     std::map<std::uint64_t, glm::vec3> shotsSeen;

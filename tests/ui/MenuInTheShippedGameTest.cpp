@@ -1,0 +1,187 @@
+// The menu and the level-end panels as the shipped game lays them out: the first scene boots on the
+// real content with a fresh save store, and every control is tapped through the UI's pointer path at
+// the centre of its rectangle, as a thumb would, so a control that is covered, off screen or bound to
+// the wrong operation fails here.
+#include <gtest/gtest.h>
+#include <glm/glm.hpp>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "flow/Door.h"
+#include "flow/ExitDoor.h"
+#include "flow/GamePlayManager.h"
+#include "game_data/GameDataManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/AnalyticsLog.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/StorageTestSupport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "player/Player.h"
+
+namespace {
+
+class MenuInTheShippedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameDataManager::ResetRunData();
+        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
+        ASSERT_TRUE(opened.store) << opened.error;
+        save = std::move(opened.store);
+        engine = std::make_unique<Platform::Engine>();
+        engine->SetStores(save.get(), nullptr);
+        engine->GetSystem<Platform::AnalyticsLog>().SetPath((scratch.path / "analytics.jsonl").string());
+        ASSERT_TRUE(engine->LoadScene(0));
+        ASSERT_TRUE(RunUntil([&] { return IsActive("StartPanel"); }, 180)) << "no start panel in the menu";
+        ASSERT_EQ(engine->ActiveScene().Name(), "Main");
+        game = GamePlayManager::Instance();
+        ASSERT_NE(game, nullptr);
+        hero = Player::Instance();
+        ASSERT_NE(hero, nullptr);
+    }
+    void TearDown() override {
+        engine.reset();
+        GameDataManager::ResetRunData();
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        return engine->RunUntil(done, maxFrames);
+    }
+
+    // The object named `name`, active or not; nullptr when there is none.
+    Platform::GameObject* Object(const std::string& name) {
+        Platform::GameObject* found = nullptr;
+        engine->ForEachLiveObject(
+            [&](Platform::GameObject& object) {
+                if (object.Name() == name)
+                    found = &object;
+                return found == nullptr;
+            },
+            true);
+        return found;
+    }
+    bool IsActive(const std::string& name) {
+        Platform::GameObject* object = Object(name);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+
+    // Taps the centre of the button `name` and lets one frame run; false when the tap never
+    // reached the button.
+    bool Tap(const std::string& name) {
+        Platform::GameObject* object = Object(name);
+        if (object == nullptr || !object->ActiveInHierarchy())
+            return false;
+        auto* button = object->GetComponent<Platform::Button>();
+        if (button == nullptr)
+            return false;
+        int clicks = 0;
+        const auto id = button->OnClick.Subscribe([&] { ++clicks; });
+        auto& ui = engine->GetSystem<Platform::UiSystem>();
+        ui.UpdateLayout();
+        const auto corners = object->GetComponent<Platform::RectTransform>()->WorldCorners();
+        ui.Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+        button->OnClick.Unsubscribe(id);
+        engine->RunFrames(1);
+        return clicks == 1;
+    }
+
+    // From the menu into the current level, as the hero walking through the open exit does.
+    void EnterLevel() {
+        game->ContinueGame();
+        ASSERT_TRUE(RunUntil(
+            [&] { return engine->ActiveScene().Name() != "Main" && IsActive("RuntimePanel"); }, 180));
+    }
+
+    // Lines of the analytics log that name `event`.
+    int Reported(const std::string& event) {
+        std::ifstream in(engine->GetSystem<Platform::AnalyticsLog>().Path());
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.find(event) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+    void Die() {
+        hero->Hit(1000000);
+        ASSERT_TRUE(RunUntil([&] { return IsActive("DefeatPanel"); }, 120)) << "no defeat panel";
+    }
+
+    StorageTest::ScratchDirectory scratch;
+    std::unique_ptr<Platform::SaveStore> save;
+    std::unique_ptr<Platform::Engine> engine;  // after the store: it goes first
+    GamePlayManager* game = nullptr;
+    Player* hero = nullptr;
+};
+
+TEST_F(MenuInTheShippedGameTest, ThePlayButtonStartsTheGameFromTheMenu) {
+    EXPECT_EQ(Object("nowLevelText")->GetComponent<Platform::Text>()->GetText(), "Level: 1");
+    EXPECT_FALSE(IsActive("RuntimePanel"));
+    EXPECT_FALSE(hero->IsPlayerEnabled());
+    EXPECT_EQ(Reported("play_button_tapped"), 0);
+
+    ASSERT_TRUE(Tap("PlayButton"));
+    EXPECT_GT(Reported("play_button_tapped"), 0);
+    EXPECT_FALSE(IsActive("StartPanel"));
+    EXPECT_TRUE(IsActive("RuntimePanel"));
+    EXPECT_TRUE(hero->IsPlayerEnabled());
+    EXPECT_TRUE(engine->FindObjectOfType<Door>()->ExitDoor()->IsOpen()) << "the way into the first level";
+}
+
+TEST_F(MenuInTheShippedGameTest, AfterAWinContinueOpensTheExitAndGivesTheHudBack) {
+    ASSERT_TRUE(Tap("PlayButton"));
+    EnterLevel();
+    game->GameWon();
+    ASSERT_TRUE(RunUntil([&] { return IsActive("WinPanel"); }, 240));
+    EXPECT_FALSE(IsActive("RuntimePanel"));
+    Door* door = engine->FindObjectOfType<Door>();
+    ASSERT_NE(door, nullptr);
+    EXPECT_FALSE(door->ExitDoor()->IsOpen());
+
+    ASSERT_TRUE(Tap("ContinueButton"));
+    EXPECT_FALSE(IsActive("WinPanel"));
+    EXPECT_TRUE(door->ExitDoor()->IsOpen());
+    EXPECT_TRUE(IsActive("RuntimePanel"));
+    EXPECT_TRUE(hero->IsPlayerEnabled()) << "free to walk to the exit";
+}
+
+TEST_F(MenuInTheShippedGameTest, ReplayBringsTheHeroBackInTheSameLevel) {
+    ASSERT_TRUE(Tap("PlayButton"));
+    EnterLevel();
+    const std::string lost = engine->ActiveScene().Name();
+    Die();
+    EXPECT_FALSE(IsActive("RuntimePanel"));
+
+    ASSERT_TRUE(Tap("ReplayButton"));
+    EXPECT_FALSE(IsActive("DefeatPanel"));
+    ASSERT_TRUE(
+        RunUntil([&] { return engine->ActiveScene().Name() != lost && IsActive("RuntimePanel"); }, 180))
+        << "the level loads again";
+    EXPECT_EQ(game->GetCurrLevel(), 1);
+    EXPECT_GT(hero->GetCurrentHealth(), 0);
+    EXPECT_TRUE(hero->IsAlive());
+}
+
+TEST_F(MenuInTheShippedGameTest, TheMenuButtonLeadsBackToTheStartPanelWithTheHeroReset) {
+    ASSERT_TRUE(Tap("PlayButton"));
+    EnterLevel();
+    Die();
+
+    ASSERT_TRUE(Tap("MenuButton"));
+    EXPECT_FALSE(IsActive("DefeatPanel"));
+    ASSERT_TRUE(RunUntil([&] { return IsActive("StartPanel"); }, 180));
+    EXPECT_EQ(engine->ActiveScene().Name(), "Main");
+    EXPECT_FALSE(IsActive("RuntimePanel"));
+    EXPECT_GT(hero->GetCurrentHealth(), 0);
+
+    ASSERT_TRUE(Tap("PlayButton"));
+    EXPECT_TRUE(hero->IsAlive());
+    EXPECT_TRUE(IsActive("RuntimePanel"));
+}
+
+}  // namespace
