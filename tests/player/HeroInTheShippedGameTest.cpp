@@ -6,38 +6,24 @@
 #include <memory>
 
 #include "flow/GamePlayManager.h"
-#include "game_data/GameDataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/physics/CharacterMover.h"
-#include "platform/storage/SaveStore.h"
-#include "platform/storage/StorageTestSupport.h"
 #include "player/Player.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
 class HeroInTheShippedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameDataManager::ResetRunData();
-        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
-        ASSERT_TRUE(opened.store) << opened.error;
-        save = std::move(opened.store);
-        engine = std::make_unique<Platform::Engine>();
-        engine->SetStores(save.get(), nullptr);
-        ASSERT_TRUE(engine->LoadScene(0));
-        ASSERT_TRUE(engine->RunUntil([&] { return engine->ActiveScene().Name() == "Main"; }, 120));
-        engine->RunFrames(2);
+        ASSERT_TRUE(shipped.Boot());
         game = GamePlayManager::Instance();
         ASSERT_NE(game, nullptr);
         hero = Player::Instance();
         ASSERT_NE(hero, nullptr);
         stick = engine->FindObjectOfType<Platform::FloatingJoystick>();
         ASSERT_NE(stick, nullptr) << "the HUD has no floating joystick";
-    }
-    void TearDown() override {
-        engine.reset();
-        GameDataManager::ResetRunData();
     }
 
     /// Holds the stick at (x, y) for `frames` frames and lets go; returns how far the hero went.
@@ -50,9 +36,8 @@ protected:
         return hero->transform().Position() - before;
     }
 
-    StorageTest::ScratchDirectory scratch;
-    std::unique_ptr<Platform::SaveStore> save;
-    std::unique_ptr<Platform::Engine> engine;  // after the store: it goes first
+    ShippedGame shipped;
+    std::unique_ptr<Platform::Engine>& engine = shipped.engine;
     GamePlayManager* game = nullptr;
     Player* hero = nullptr;
     Platform::FloatingJoystick* stick = nullptr;

@@ -14,8 +14,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/storage/SaveStore.h"
-#include "platform/storage/StorageTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -23,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
+#include "support/ShippedGame.h"
 #include "support/TestHelpers.h"
 #include "ui/GrenadeButton.h"
 #include "ui/RuntimePanel.h"
@@ -38,15 +37,7 @@ namespace {
 class HudInTheShippedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameDataManager::ResetRunData();
-        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
-        ASSERT_TRUE(opened.store) << opened.error;
-        save = std::move(opened.store);
-        engine = std::make_unique<Platform::Engine>();
-        engine->SetStores(save.get(), nullptr);
-        ASSERT_TRUE(engine->LoadScene(0));
-        ASSERT_TRUE(engine->RunUntil([&] { return engine->ActiveScene().Name() == "Main"; }, 120));
-        engine->RunFrames(2);
+        ASSERT_TRUE(shipped.Boot());
         hero = Player::Instance();
         ASSERT_NE(hero, nullptr);
         // Play starts as a person starts it: the start panel's play button.
@@ -60,10 +51,6 @@ protected:
         ASSERT_NE(grenades, nullptr);
         card = engine->FindObjectOfType<UI::UI_UsedWeaponInfo>();
         ASSERT_NE(card, nullptr);
-    }
-    void TearDown() override {
-        engine.reset();
-        GameDataManager::ResetRunData();
     }
 
     Weapons::Firearm* FirearmOfKey(const std::string& key) const {
@@ -84,9 +71,8 @@ protected:
         return n;
     }
 
-    StorageTest::ScratchDirectory scratch;
-    std::unique_ptr<Platform::SaveStore> save;
-    std::unique_ptr<Platform::Engine> engine;  // after the store: it goes first
+    ShippedGame shipped;
+    std::unique_ptr<Platform::Engine>& engine = shipped.engine;
     Player* hero = nullptr;
     RuntimePanel* panel = nullptr;
     UI::GrenadeButton* grenades = nullptr;

@@ -13,31 +13,22 @@
 #include "flow/Door.h"
 #include "flow/ExitDoor.h"
 #include "flow/GamePlayManager.h"
-#include "game_data/GameDataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/AnalyticsLog.h"
-#include "platform/storage/SaveStore.h"
-#include "platform/storage/StorageTestSupport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
+#include "support/ShippedGame.h"
 
 namespace {
 
 class MenuInTheShippedGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameDataManager::ResetRunData();
-        auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
-        ASSERT_TRUE(opened.store) << opened.error;
-        save = std::move(opened.store);
-        engine = std::make_unique<Platform::Engine>();
-        engine->SetStores(save.get(), nullptr);
-        engine->GetSystem<Platform::AnalyticsLog>().SetPath((scratch.path / "analytics.jsonl").string());
-        ASSERT_TRUE(engine->LoadScene(0));
+        ASSERT_TRUE(shipped.Boot());
         ASSERT_TRUE(RunUntil([&] { return IsActive("StartPanel"); }, 180)) << "no start panel in the menu";
         ASSERT_EQ(engine->ActiveScene().Name(), "Main");
         game = GamePlayManager::Instance();
@@ -45,31 +36,13 @@ protected:
         hero = Player::Instance();
         ASSERT_NE(hero, nullptr);
     }
-    void TearDown() override {
-        engine.reset();
-        GameDataManager::ResetRunData();
-    }
 
     bool RunUntil(const std::function<bool()>& done, int maxFrames) {
         return engine->RunUntil(done, maxFrames);
     }
 
-    // The object named `name`, active or not; nullptr when there is none.
-    Platform::GameObject* Object(const std::string& name) {
-        Platform::GameObject* found = nullptr;
-        engine->ForEachLiveObject(
-            [&](Platform::GameObject& object) {
-                if (object.Name() == name)
-                    found = &object;
-                return found == nullptr;
-            },
-            true);
-        return found;
-    }
-    bool IsActive(const std::string& name) {
-        Platform::GameObject* object = Object(name);
-        return object != nullptr && object->ActiveInHierarchy();
-    }
+    Platform::GameObject* Object(const std::string& name) { return shipped.Object(name); }
+    bool IsActive(const std::string& name) { return shipped.IsActive(name); }
 
     // Taps the centre of the button `name` and lets one frame run; false when the tap never
     // reached the button.
@@ -112,9 +85,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return IsActive("DefeatPanel"); }, 120)) << "no defeat panel";
     }
 
-    StorageTest::ScratchDirectory scratch;
-    std::unique_ptr<Platform::SaveStore> save;
-    std::unique_ptr<Platform::Engine> engine;  // after the store: it goes first
+    ShippedGame shipped;
+    std::unique_ptr<Platform::Engine>& engine = shipped.engine;
     GamePlayManager* game = nullptr;
     Player* hero = nullptr;
 };
