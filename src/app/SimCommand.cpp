@@ -29,6 +29,8 @@
 #include "app/Output.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
+#include "boosters/talents/Talent.h"
+#include "boosters/talents/TalentsManager.h"
 #include "characters/enemies/Enemy_Base.h"
 #include "economy/CurrencyManager.h"
 #include "flow/GamePlayManager.h"
@@ -145,6 +147,8 @@ struct Attempt {
     // reset as soon as the next scene begins to load, which can come before a line is written.
     int kills = 0;
     int coins = 0;
+    // The key of the talent taken while the level was up (the offer comes before the fight).
+    std::optional<std::string> talent = std::nullopt;
 };
 
 class LevelsRun {
@@ -246,6 +250,16 @@ private:
             scenes->OnSceneLoading.Subscribe([this](const LoadSceneData& data) { OnSceneLoading(data); });
         winId = game->OnWin.Subscribe([this] { EndAttempt(true); });
         loseId = game->OnLose.Subscribe([this] { EndAttempt(false); });
+        talents = Boosters::Talents::TalentsManager::Instance();
+        if (Boosters::Talents::TalentsManager* manager = talents.Get())
+            talentId = manager->OnAddedTalent.Subscribe([this](Boosters::Talents::Talent& taken) {
+                news = true;
+                if (attempt)
+                    attempt->talent = taken.Key();
+                else
+                    Platform::Log::Warning("sim: talent '{}' taken without a level being played",
+                                           taken.Key());
+            });
         return true;
     }
 
@@ -256,6 +270,8 @@ private:
             g->OnWin.Unsubscribe(winId);
             g->OnLose.Unsubscribe(loseId);
         }
+        if (Boosters::Talents::TalentsManager* manager = talents.Get())
+            manager->OnAddedTalent.Unsubscribe(talentId);
     }
 
     int CurrentLevel() const {
@@ -329,6 +345,10 @@ private:
         line["seconds"] = Rounded(endedAt - played.startedAt);
         line["kills"] = played.kills;
         line["coins"] = played.coins;
+        if (played.talent)
+            line["talent"] = *played.talent;
+        else
+            line["talent"] = nullptr;
         // What the save store holds at this moment, so that a reader can follow the progress.
         line["saved_level_no"] = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
         line["saved_coins"] = GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
@@ -347,7 +367,8 @@ private:
 
     Platform::Ref<ScenesController> scenes;
     Platform::Ref<GamePlayManager> game;
-    Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0;
+    Platform::Ref<Boosters::Talents::TalentsManager> talents;
+    Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0, talentId = 0;
     std::optional<Attempt> attempt;
     struct WonAttempt {
         Attempt played;

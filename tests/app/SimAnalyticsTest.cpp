@@ -22,7 +22,7 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
         SCOPED_TRACE(ads);
         CommandRunner runner;
         const std::string log = (runner.scratch.path / "events.jsonl").string();
-        const Outcome run = runner.Run(std::string("sim --levels 7 --seed 5 --bot-skill weak --ads ") + ads +
+        const Outcome run = runner.Run(std::string("sim --levels 7 --seed 33 --bot-skill weak --ads ") + ads +
                                        " --analytics-log '" + log + "'");
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
@@ -35,6 +35,11 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
             if (!attempt["boss"].get<bool>()) {
                 expected.push_back("appmetrica lvl_start " + level);
                 expected.push_back("firebase lvl_start " + level);
+            }
+            // The talent offer of an even level is taken while the level is up.
+            if (attempt["talent"].is_string()) {
+                expected.push_back("appmetrica talent_chosen " + level);
+                expected.push_back("firebase talent_chosen " + level);
             }
             boss = boss || attempt["boss"].get<bool>();
             defeat = defeat || !attempt["won"].get<bool>();
@@ -53,10 +58,10 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
             const nlohmann::json& params = line["params"];
             const bool am = line["provider"] == "appmetrica";
             const nlohmann::json& level = params[am ? "level" : "Level"];
-            // Firebase sends the start's level as text and the result's as a number.
-            const bool text = !am && event == "lvl_start";
+            // Firebase sends the start's and the talent's level as text and the result's as a number.
+            const bool text = !am && (event == "lvl_start" || event == "talent_chosen");
             EXPECT_EQ(level.is_string(), text) << line.dump();
-            if (event != "lvl_start") {
+            if (event == "lvl_complite" || event == "lvl_faild") {
                 for (const char* name : am ? std::vector<const char*>{"monster_destroyed", "get_coins",
                                                                       "used_revive", "picked_heart"}
                                            : std::vector<const char*>{"Monster_destroyed", "Get_coins",

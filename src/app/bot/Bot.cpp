@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "boosters/talents/BuffType.h"
 #include "boosters/talents/SelectTalentPanel.h"
+#include "boosters/talents/Talent.h"
+#include "boosters/talents/TalentBuffValue.h"
+#include "boosters/talents/TalentCardViewerUI.h"
 #include "characters/enemies/Enemy_Base.h"
 #include "flow/ExitDoor.h"
 #include "mechanics/HealthSystem.h"
@@ -53,7 +57,7 @@ const std::vector<ButtonChoice>& ButtonChoices() {
     static const std::vector<ButtonChoice> choices = {
         {"revive", {"no", "skip", "close", "decline", "later"}, {"revive", "ad", "watch"}},
         {"defeat", {"replaybutton", "replay", "restart", "retry", "again"}, {"menu", "ad", "share"}},
-        {"talent", {"skip", "close", "card"}, {"change", "upgrade", "ad"}},
+        {"talent", {"card"}, {"change", "upgrade", "ad"}},
         {"reward", {"skip", "no", "close", "continue"}, {"keep", "ad", "watch"}},
         {"win",
          {"continuebutton", "continue", "next", "claim", "ok", "close"},
@@ -95,6 +99,27 @@ constexpr float kHitRadius = 1.1f;
 constexpr float kShotHorizon = 1.0f;
 // Seconds a panel is read before its button is tapped (on top of the reaction time).
 constexpr float kReadingSeconds = 0.4f;
+// The talent a person takes: the buff kind highest in this order (a card's talent ranks by its best
+// entry); cards that tie go by their place in the row.
+constexpr std::array<Boosters::Talents::BuffType, 5> kTalentPreference = {{
+    Boosters::Talents::BuffType::AddToMaxHealth,
+    Boosters::Talents::BuffType::AddToBlockDamage,
+    Boosters::Talents::BuffType::AddToHealVallue,
+    Boosters::Talents::BuffType::AddToGetMoney,
+    Boosters::Talents::BuffType::AddToReloadSpeedFirearm,
+}};
+// Ranks below this are worth taking at once; with none on offer the row is dealt again first.
+constexpr std::size_t kTalentWorthKeeping = 2;
+
+std::size_t TalentRank(const Boosters::Talents::Talent& talent) {
+    std::size_t best = kTalentPreference.size();
+    for (const Boosters::Talents::TalentBuffValue& entry : talent.BuffValues()) {
+        const auto at = std::find(kTalentPreference.begin(), kTalentPreference.end(), entry.buffType);
+        best = std::min(best, static_cast<std::size_t>(at - kTalentPreference.begin()));
+    }
+    return best;
+}
+
 // Taps on one panel before the bot says it cannot get past it.
 constexpr int kTapsBeforeGivingUp = 4;
 // The hero counts as stuck when he moved less than this (metres) in a second of walking.
@@ -288,6 +313,7 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
         panelSeenAt = now;
         panelTries = 0;
         noButtonSaid = false;
+        talentRedealt = false;
         return true;
     }
     if (now - panelSeenAt < kReadingSeconds)
@@ -295,13 +321,27 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
     if (panelTries == kTapsBeforeGivingUp)
         Platform::Log::Warning("bot: the {} panel is still up after {} taps on its default button", kind,
                                panelTries);
+    if (kind == "talent")
+        if (auto* talents = panel.GetComponent<Boosters::Talents::UI::SelectTalentPanel>()) {
+            // The chosen card is on its way to the middle: nothing to tap until the panel closes.
+            if (talents->IsChoosing())
+                return true;
+            ++panelTries;
+            panelSeenAt = now;
+            if (ChooseTalent(*talents) != Tap::NoButton)
+                return true;
+            if (!noButtonSaid) {
+                noButtonSaid = true;
+                Platform::Log::Warning("bot: the talent panel '{}' shows no card to take; waiting for one",
+                                       panel.Name());
+            }
+            return true;
+        }
     ++panelTries;
     panelSeenAt = now;  // the next try comes after another moment of reading
     if (TapButton(panel, kind) != Tap::NoButton)
         return true;
-    if (kind == "talent") {
-        StandInControl(panel, kind);
-    } else if (!noButtonSaid) {
+    if (!noButtonSaid) {
         noButtonSaid = true;
         Platform::Log::Warning("bot: the {} panel '{}' shows no button to press; waiting for one", kind,
                                panel.Name());
@@ -329,47 +369,64 @@ Bot::Tap Bot::TapButton(Platform::GameObject& panel, const std::string& kind) {
     }
     if (chosen == nullptr)
         return Tap::NoButton;
+    return TapOn(*chosen, kind);
+}
 
+Bot::Tap Bot::ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel) {
+    // What the cards on screen say: the talent of each one that takes a tap, in row order.
+    Boosters::Talents::UI::TalentCardViewerUI* best = nullptr;
+    std::size_t bestRank = 0;
+    for (const auto& ref : panel.allTalentViewerUI) {
+        Boosters::Talents::UI::TalentCardViewerUI* card = ref.Get();
+        if (card == nullptr || !card->gameObject().ActiveInHierarchy())
+            continue;
+        const Platform::Button* button = card->Button();
+        const Boosters::Talents::Talent* talent = card->GetTalent();
+        if (button == nullptr || !button->IsInteractable() || talent == nullptr)
+            continue;
+        const std::size_t rank = TalentRank(*talent);
+        if (best == nullptr || rank < bestRank) {
+            best = card;
+            bestRank = rank;
+        }
+    }
+    if (best == nullptr)
+        return Tap::NoButton;
+    if (bestRank >= kTalentWorthKeeping && !talentRedealt) {
+        // Nothing for the hero's health on offer: one free look at another row first.
+        Platform::Button* change = panel.changeButton.Get();
+        if (change != nullptr && change->IsInteractable() && change->gameObject().ActiveInHierarchy()) {
+            const Tap tapped = TapOn(*change, "talent");
+            if (tapped == Tap::Reached)
+                talentRedealt = true;
+            return tapped;
+        }
+    }
+    return TapOn(*best->Button(), "talent");
+}
+
+Bot::Tap Bot::TapOn(Platform::Button& chosen, const std::string& kind) {
     // Through the pointer, as a finger would: the UI decides what is under it.
-    Platform::RectTransform* rect = chosen->gameObject().GetComponent<Platform::RectTransform>();
+    Platform::RectTransform* rect = chosen.gameObject().GetComponent<Platform::RectTransform>();
     auto& ui = engine.GetSystem<Platform::UiSystem>();
     ui.UpdateLayout();
     bool clicked = false;
     if (rect != nullptr) {
         const auto corners = rect->WorldCorners();
         const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-        const Platform::SubscriptionId id = chosen->OnClick.Subscribe([&clicked] { clicked = true; });
+        const Platform::SubscriptionId id = chosen.OnClick.Subscribe([&clicked] { clicked = true; });
         ui.Tap(centre);
-        chosen->OnClick.Unsubscribe(id);
+        chosen.OnClick.Unsubscribe(id);
     }
     if (clicked) {
         ++taps;
-        Platform::Log::Debug("bot: tapped '{}' on the {} panel", chosen->gameObject().Name(), kind);
+        Platform::Log::Debug("bot: tapped '{}' on the {} panel", chosen.gameObject().Name(), kind);
         return Tap::Reached;
     }
     // Not reachable by a finger (covered, off screen, or not on a screen canvas): a layout fault.
     Platform::Log::Warning("bot: a tap on '{}' of the {} panel did not reach it; trying again later",
-                           chosen->gameObject().Name(), kind);
+                           chosen.gameObject().Name(), kind);
     return Tap::Missed;
-}
-
-void Bot::StandInControl(Platform::GameObject& panel, const std::string& kind) {
-    // The talent panel is still a stand-in without any button (it closes itself at once); until its
-    // cards exist the bot does what they will do. Every other panel is only ever answered through its
-    // buttons (the mid-level reward stand-in lets the hero go on by itself).
-    const bool first = standInsSaid.insert(kind).second;
-    auto say = [&](const char* what) {
-        if (first)
-            Platform::Log::Info("bot: the {} panel has no button yet; doing what its control will: {}", kind,
-                                what);
-    };
-    if (kind == "talent") {
-        say("skip the talent and close the panel");
-        if (auto* talents = panel.GetComponent<Boosters::Talents::UI::SelectTalentPanel>())
-            talents->Close();
-        else
-            panel.SetActive(false);
-    }
 }
 
 // ---- play ---------------------------------------------------------------------------------------

@@ -9,13 +9,12 @@
 //
 // It never does what a control would do in the control's place: a tap that misses its button, a
 // stick that is hidden or covered, or a panel without a button leaves the bot waiting (with a warning),
-// so a broken HUD or layout shows as a stuck bot. The only exception is the talent panel while it is
-// still a bare stand-in without cards (see StandInControl).
+// so a broken HUD or layout shows as a stuck bot. On the talent panel it takes the card whose talent
+// guards the hero's health best (see ChooseTalent).
 //
 // Call Think() once before every engine step. Deterministic for a given seed and skill.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -24,7 +23,11 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
+namespace Boosters::Talents::UI {
+class SelectTalentPanel;
+}
 namespace Platform {
+class Button;
 class Engine;
 class FloatingJoystick;
 class GameObject;
@@ -57,7 +60,8 @@ private:
     bool ActOnPanel(Platform::GameObject& panel, const std::string& kind);
     enum class Tap { Reached, Missed, NoButton };
     Tap TapButton(Platform::GameObject& panel, const std::string& kind);
-    void StandInControl(Platform::GameObject& panel, const std::string& kind);
+    Tap TapOn(Platform::Button& button, const std::string& kind);
+    Tap ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel);
     void Play(Player& hero);
     bool Dodge(const glm::vec3& hero);
     void WatchDoor();
@@ -93,7 +97,7 @@ private:
     std::string panelSeen;
     double panelSeenAt = 0;
     int panelTries = 0;
-    std::set<std::string> standInsSaid;
+    bool talentRedealt = false;  // the talent panel in view has been dealt again once
     // Said once each time it starts happening, not on every try.
     bool noButtonSaid = false;
     bool thumbMissSaid = false;
