@@ -50,6 +50,47 @@ float ArrowDistance(glm::vec2 p) {
     };
     return std::max({edge(a, c), edge(c, b), edge(b, a)});
 }
+float BoxDistance(glm::vec2 p, glm::vec2 centre, glm::vec2 half) {
+    const glm::vec2 q = glm::abs(p - centre) - half;
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f);
+}
+// A triangle given in either winding: the inside of three half-planes.
+float TriangleDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    const float winding = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0 ? 1.0f : -1.0f;
+    auto edge = [&](glm::vec2 from, glm::vec2 to) {
+        const glm::vec2 d = glm::normalize(to - from);
+        return winding * ((p.x - from.x) * d.y - (p.y - from.y) * d.x);
+    };
+    return std::max({edge(a, b), edge(b, c), edge(c, a)});
+}
+float HeartDistance(glm::vec2 p) {
+    // Two round lobes and the point between them.
+    const float lobes =
+        std::min(glm::length(p - glm::vec2(0.32f, 0.64f)), glm::length(p - glm::vec2(0.68f, 0.64f))) - 0.22f;
+    const float point = TriangleDistance(p, {0.12f, 0.58f}, {0.88f, 0.58f}, {0.5f, 0.08f});
+    return std::min(lobes, point);
+}
+float ShieldDistance(glm::vec2 p) {
+    // A flat top, sides that round inwards and a point at the bottom.
+    const float top = BoxDistance(p, {0.5f, 0.68f}, {0.36f, 0.24f});
+    const glm::vec2 q = (p - glm::vec2(0.5f, 0.48f)) / glm::vec2(0.36f, 0.26f);
+    const float shoulders = std::max((glm::length(q) - 1.0f) * 0.26f, p.y - 0.48f);
+    const float point = TriangleDistance(p, {0.2f, 0.4f}, {0.8f, 0.4f}, {0.5f, 0.04f});
+    return std::min({top, shoulders, point});
+}
+float CrossDistance(glm::vec2 p) {
+    return std::min(BoxDistance(p, glm::vec2(0.5f), {0.13f, 0.4f}),
+                    BoxDistance(p, glm::vec2(0.5f), {0.4f, 0.13f}));
+}
+float CoinDistance(glm::vec2 p) {
+    const float r = glm::length(p - glm::vec2(0.5f));
+    return std::min(std::abs(r - 0.42f) - 0.07f, r - 0.22f);
+}
+float BoltDistance(glm::vec2 p) {
+    const float upper = TriangleDistance(p, {0.62f, 0.97f}, {0.22f, 0.44f}, {0.6f, 0.44f});
+    const float lower = TriangleDistance(p, {0.4f, 0.56f}, {0.78f, 0.56f}, {0.38f, 0.03f});
+    return std::min(upper, lower);
+}
 }  // namespace
 
 UiAtlas::~UiAtlas() {
@@ -134,8 +175,11 @@ void UiAtlas::Rasterize(const std::string& fontDirectory) {
 
     // Shapes along the bottom strip, then the white texel at the very corner.
     const std::pair<const char*, ShapeDistance> shapes[] = {
-        {"circle", CircleDistance},           {"ring", RingDistance}, {"arrow", ArrowDistance},
-        {"roundedrect", RoundedRectDistance}, {"glow", nullptr},
+        {"circle", CircleDistance}, {"ring", RingDistance},
+        {"arrow", ArrowDistance},   {"roundedrect", RoundedRectDistance},
+        {"glow", nullptr},          {"heart", HeartDistance},
+        {"shield", ShieldDistance}, {"cross", CrossDistance},
+        {"coin", CoinDistance},     {"bolt", BoltDistance},
     };
     int x = 2;
     const int y = fontRows + 2;
@@ -233,7 +277,7 @@ UiAtlas::Region UiAtlas::Sprite(std::string_view name) {
         reportedUnknown.push_back(key);
         Log::Warning(
             "window: no sprite named '{}'; drawing a plain rectangle (known: Circle, Ring, Arrow, "
-            "RoundedRect, Glow)",
+            "RoundedRect, Glow, Heart, Shield, Cross, Coin, Bolt)",
             name);
     }
     return white;
