@@ -70,6 +70,13 @@ float HeartDistance(glm::vec2 p) {
     const float point = TriangleDistance(p, {0.12f, 0.58f}, {0.88f, 0.58f}, {0.5f, 0.08f});
     return std::min(lobes, point);
 }
+float HeartPlusDistance(glm::vec2 p) {
+    // A heart with a plus cut out of it.
+    const glm::vec2 centre{0.5f, 0.52f};
+    const float plus =
+        std::min(BoxDistance(p, centre, {0.05f, 0.17f}), BoxDistance(p, centre, {0.17f, 0.05f}));
+    return std::max(HeartDistance(p), -plus);
+}
 float ShieldDistance(glm::vec2 p) {
     // A flat top, sides that round inwards and a point at the bottom.
     const float top = BoxDistance(p, {0.5f, 0.68f}, {0.36f, 0.24f});
@@ -175,11 +182,17 @@ void UiAtlas::Rasterize(const std::string& fontDirectory) {
 
     // Shapes along the bottom strip, then the white texel at the very corner.
     const std::pair<const char*, ShapeDistance> shapes[] = {
-        {"circle", CircleDistance}, {"ring", RingDistance},
-        {"arrow", ArrowDistance},   {"roundedrect", RoundedRectDistance},
-        {"glow", nullptr},          {"heart", HeartDistance},
-        {"shield", ShieldDistance}, {"cross", CrossDistance},
-        {"coin", CoinDistance},     {"bolt", BoltDistance},
+        {"circle", CircleDistance},
+        {"ring", RingDistance},
+        {"arrow", ArrowDistance},
+        {"roundedrect", RoundedRectDistance},
+        {"glow", nullptr},
+        {"heart", HeartDistance},
+        {"shield", ShieldDistance},
+        {"cross", CrossDistance},
+        {"coin", CoinDistance},
+        {"bolt", BoltDistance},
+        {"heartplus", HeartPlusDistance},
     };
     int x = 2;
     const int y = fontRows + 2;
@@ -277,7 +290,7 @@ UiAtlas::Region UiAtlas::Sprite(std::string_view name) {
         reportedUnknown.push_back(key);
         Log::Warning(
             "window: no sprite named '{}'; drawing a plain rectangle (known: Circle, Ring, Arrow, "
-            "RoundedRect, Glow, Heart, Shield, Cross, Coin, Bolt)",
+            "RoundedRect, Glow, Heart, HeartPlus, Shield, Cross, Coin, Bolt)",
             name);
     }
     return white;
