@@ -160,6 +160,40 @@ nlohmann::json RuntimePanelTree() {
     return panel;
 }
 
+// The win panel with its texts, its double-coins button and the rating prompt it hands over to.
+nlohmann::json WinPanelTree() {
+    auto text = [](const std::string& name) {
+        return nlohmann::json{{"name", name}, {"id", name}, {"components", {{{"type", "Text"}}}}};
+    };
+    const nlohmann::json doubleCoins = {
+        {"name", "getDoubleCoinsButton"},
+        {"id", "getDoubleCoinsButton"},
+        {"components",
+         {{{"type", "Button"},
+           {"fields",
+            {{"onClick", {{{"object", "Win"}, {"component", "WinPanel"}, {"operation", "DoubleCoin"}}}}}}}}}};
+    nlohmann::json panel = Panel("Win", {{{"type", "WinPanel"},
+                                          {"fields",
+                                           {{"runtimePanel", Ref("Runtime")},
+                                            {"collectedCoinCount", Ref("collectedCoinCount")},
+                                            {"totalCoinCount", Ref("totalCoinCount")},
+                                            {"levelCompletedText", Ref("levelCompletedText")},
+                                            {"multiplierText", Ref("multiplierText")},
+                                            {"_2XCoinText", Ref("_2XCoinText")},
+                                            {"collectedCoinCountDuration", 1},
+                                            {"multiplierCoinCountDuration", 1},
+                                            {"rateItPanel", Ref("rateItPanel")},
+                                            {"getDoubleCoinsButton", Ref("getDoubleCoinsButton")}}}}});
+    panel["children"] = {text("collectedCoinCount"), text("totalCoinCount"), text("levelCompletedText"),
+                         text("multiplierText"),     text("_2XCoinText"),    doubleCoins};
+    return panel;
+}
+
+// The rating prompt the win panel hands over to (the game's stand-in, which says "not now" at once).
+nlohmann::json RateItPanelTree() {
+    return Panel("rateItPanel", {{{"type", "RateItPanel"}, {"fields", {{"runtimePanel", Ref("Runtime")}}}}});
+}
+
 nlohmann::json Provider(const std::string& type) {
     return {{"object", "AnalyticsManager"}, {"component", type}};
 }
@@ -318,8 +352,8 @@ void GameWorld::ServeContent() {
               {"midLevelRewardPanel", Ref("Reward")},
               {"selectTalentPanel", Ref("Talents")}}}}}},
          {"children",
-          {StartPanelTree(options.withGamePlayManager), RuntimePanelTree(), Panel("Loading"),
-           Panel("Win", {{{"type", "WinPanel"}, {"fields", {{"runtimePanel", Ref("Runtime")}}}}}),
+          {StartPanelTree(options.withGamePlayManager), RuntimePanelTree(), Panel("Loading"), WinPanelTree(),
+           RateItPanelTree(),
            Panel("Defeat", {{{"type", "DefeatPanel"}, {"fields", {{"runtimePanel", Ref("Runtime")}}}}}),
            Panel("Revive", options.standInRevivePanel ? nlohmann::json::array({{{"type", "RevivePanel"}}})
                                                       : nlohmann::json::array()),
