@@ -1,19 +1,28 @@
 #pragma once
-// Stand-in for the defeat panel until the level-end panels are built: it takes the HUD away and
-// resets it when it opens. Its controls are bound in the layout to the session controller's replay
-// (after the hero's ResetPlayer) and return-to-menu operations; the coins and kills of the failed
-// attempt come with the real panel.
+// The defeat panel: what the failed attempt earned, the coins collected and the enemies destroyed in
+// the level, over a hidden (and reset) HUD. Its controls are bound in the layout: replay runs the
+// hero's ResetPlayer then the session controller's ReloadCurrScene, menu runs ResetPlayer then
+// LoadMenuScene; the panel itself has no operations beyond Open.
 //
 // Lifecycle:
-//   OnEnable  closes and resets the runtime panel
+//   OnEnable  closes and resets the runtime panel, fills the two figures from the level statistics
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
+class GamePlayManager;
 class RuntimePanel;
+namespace Platform {
+class AudioSource;
+class Text;
+}  // namespace Platform
 
 class DefeatPanel : public Platform::Component {
     GA_COMPONENT(DefeatPanel, Platform::Component)
 public:
     static void Describe(Platform::TypeBuilder<DefeatPanel>& t);
+
+    /// Shows the collected coins again.
+    void Open();
 
 protected:
     void OnEnable() override;
@@ -21,4 +30,12 @@ protected:
 private:
     // designer-set
     Platform::Ref<RuntimePanel> runtimePanel;
+    Platform::Ref<::GamePlayManager> gamePlayManager;
+    Platform::Ref<Platform::Text> coinCountText;
+    Platform::Ref<Platform::Text> countMonsterDestroyedText;
+    Platform::Ref<Platform::AudioSource> coinSound;  // kept for the layout; not played
+    float winSoundDelay = 0.1f;                      // kept for the layout; not read
+
+    int collectedCoins = 0;
+    int totalAvailableCoins = 0;  // the balance when the panel opened
 };

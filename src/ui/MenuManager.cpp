@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "ui/DefeatPanel.h"
 #include "ui/MidLevelRewardPanel.h"
+#include "ui/RevivePanel.h"
 #include "ui/RuntimePanel.h"
 #include "ui/StartPanel.h"
 
@@ -96,7 +97,13 @@ void MenuManager::EnabledSelectTalentPanel(bool flag) {
 }
 
 void MenuManager::ShowRevivePanel() {
-    SetActive(revivePanel.Get(), true);
+    Platform::GameObject* panel = revivePanel.Get();
+    if (panel == nullptr)
+        return;
+    if (::UI::RevivePanel* offer = panel->GetComponent<::UI::RevivePanel>())
+        offer->Show();
+    else
+        panel->SetActive(true);
 }
 
 ::UI::MidLevelRewardPanel* MenuManager::MidLevelRewardPanel() const {

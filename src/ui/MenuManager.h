@@ -65,7 +65,8 @@ private:
     Platform::Ref<::DefeatPanel> defeatPanel;
     Platform::Ref<::UI::MidLevelRewardPanel> midLevelRewardPanel;
     Platform::Ref<Boosters::Talents::UI::SelectTalentPanel> selectTalentPanel;
-    // A plain scene object while the revive offer is a stand-in without Show().
+    // The revive offer's scene object: its RevivePanel is shown (countdown started); an object
+    // without one is only activated.
     Platform::Ref<Platform::GameObject> revivePanel;
     Platform::Ref<Platform::GameObject> floatingJoystick;
 

@@ -293,9 +293,9 @@ TEST(GamePlayManagerTest, AReviveIsOfferedOncePerDefeat) {
         << "offered again after a defeat";
 }
 
-// Until the level-end panels exist the revive offer answers itself as a player who lets its countdown
-// run out: the frame after it opened, the defeat panel shows, once, and the next defeat may offer again.
-TEST(GamePlayManagerTest, TheStandInReviveOfferDeclinesOnItsOwnAndNeverLoops) {
+// A revive offer left alone runs out after its countdown (five real seconds by default): then the
+// defeat panel shows, once, and the next defeat may offer again.
+TEST(GamePlayManagerTest, AReviveOfferThatRunsOutLeadsToOneDefeatAndNeverLoops) {
     WorldOptions options;
     options.reviveAdReady = true;
     options.standInRevivePanel = true;
@@ -308,9 +308,12 @@ TEST(GamePlayManagerTest, TheStandInReviveOfferDeclinesOnItsOwnAndNeverLoops) {
     world.Game().GameOver();
     EXPECT_TRUE(world.IsPanelActive("Revive"));
     EXPECT_FALSE(world.IsPanelActive("Defeat"));
-    world.RunFrames(3);
+    world.RunFrames(60 * 5 - 10);
+    EXPECT_TRUE(world.IsPanelActive("Revive")) << "still counting down";
+    world.RunFrames(20);
     EXPECT_FALSE(world.IsPanelActive("Revive"));
     EXPECT_TRUE(world.IsPanelActive("Defeat"));
+    world.RunFrames(60 * 6);
     EXPECT_EQ(world.timeline,
               (std::vector<std::string>{"Lose", "analytics lvl_faild 2 kills 0 coins 0 revives 0 hearts 0"}));
     EXPECT_TRUE(GameDataManager::GetGameSessionData().IsPlayerHasUseRevive())

@@ -46,7 +46,8 @@ struct WorldOptions {
     std::string analyticsLogPath;
     /// Whether AppMetrica's instance exists.
     bool appMetrica = true;
-    /// The revive panel carries the game's stand-in, which declines the offer on its own.
+    /// The revive panel carries the game's RevivePanel (default countdown, no timer text or button),
+    /// so an offer runs out on its own.
     bool standInRevivePanel = false;
     /// Without the session controller the first scene holds only the managers (scene loader tests).
     bool withGamePlayManager = true;

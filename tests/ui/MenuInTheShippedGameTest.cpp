@@ -80,9 +80,11 @@ protected:
         return count;
     }
 
+    // The revive offer (its ad is loaded by now) is left to run out: a countdown of a few real
+    // seconds, then the defeat panel.
     void Die() {
         hero->Hit(1000000);
-        ASSERT_TRUE(RunUntil([&] { return IsActive("DefeatPanel"); }, 120)) << "no defeat panel";
+        ASSERT_TRUE(RunUntil([&] { return IsActive("DefeatPanel"); }, 120 + 60 * 6)) << "no defeat panel";
     }
 
     ShippedGame shipped;
