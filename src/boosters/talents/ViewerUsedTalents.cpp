@@ -192,5 +192,6 @@ void ViewerUsedTalents::OnDotClick(Dot& dot) {
 }
 
 GA_REGISTER_COMPONENT(ViewerUsedTalents)
+GA_REGISTER_COMPONENT(ViewerPageDot)
 
 }  // namespace Boosters::Talents::UI

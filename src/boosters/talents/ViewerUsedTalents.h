@@ -21,6 +21,11 @@ namespace Boosters::Talents::UI {
 
 class TalentSmallCardViewerUI;
 
+/// A page dot as the layout has one: a plain button whose click the viewer listens to.
+class ViewerPageDot : public ::UI::Button_Base<> {
+    GA_COMPONENT(ViewerPageDot, ::UI::Button_Base<>)
+};
+
 class ViewerUsedTalents : public Platform::Component {
     GA_COMPONENT(ViewerUsedTalents, Platform::Component)
 public:
