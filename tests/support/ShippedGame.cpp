@@ -1,8 +1,14 @@
 #include "support/ShippedGame.h"
 
+#include <glm/glm.hpp>
+
+#include "flow/GamePlayManager.h"
 #include "game_data/GameDataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/AnalyticsLog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 ShippedGame::ShippedGame() {
     GameDataManager::ResetRunData();
@@ -44,4 +50,31 @@ Platform::GameObject* ShippedGame::Object(const std::string& name) {
 bool ShippedGame::IsActive(const std::string& name) {
     Platform::GameObject* object = Object(name);
     return object != nullptr && object->ActiveInHierarchy();
+}
+
+bool ShippedGame::Tap(const std::string& name) {
+    Platform::GameObject* object = Object(name);
+    if (object == nullptr || !object->ActiveInHierarchy())
+        return false;
+    auto* button = object->GetComponent<Platform::Button>();
+    if (button == nullptr)
+        return false;
+    int clicks = 0;
+    const auto id = button->OnClick.Subscribe([&] { ++clicks; });
+    auto& ui = engine->GetSystem<Platform::UiSystem>();
+    ui.UpdateLayout();
+    const auto corners = object->GetComponent<Platform::RectTransform>()->WorldCorners();
+    ui.Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    button->OnClick.Unsubscribe(id);
+    engine->RunFrames(1);
+    return clicks == 1;
+}
+
+bool ShippedGame::EnterLevel() {
+    GamePlayManager* game = GamePlayManager::Instance();
+    if (game == nullptr)
+        return false;
+    game->ContinueGame();
+    return engine->RunUntil(
+        [&] { return engine->ActiveScene().Name() != "Main" && IsActive("RuntimePanel"); }, 180);
 }

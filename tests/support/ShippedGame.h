@@ -36,6 +36,12 @@ public:
     /// The object named `name`, active or not; nullptr when there is none.
     Platform::GameObject* Object(const std::string& name);
     bool IsActive(const std::string& name);
+    /// Taps the centre of the button `name` through the UI's pointer path, as a thumb would, and lets
+    /// one frame run; false when the tap never reached the button (covered, inactive, or no button).
+    bool Tap(const std::string& name);
+    /// From the menu into the current level, as the hero walking through the open exit does: true once
+    /// a game scene is active with the HUD up.
+    bool EnterLevel();
 
     StorageTest::ScratchDirectory scratch;
     std::unique_ptr<Platform::SaveStore> save;

@@ -40,9 +40,7 @@ protected:
         ASSERT_NE(game, nullptr);
         ASSERT_NE(hero, nullptr);
         ASSERT_TRUE(Tap("PlayButton"));
-        game->ContinueGame();
-        ASSERT_TRUE(engine->RunUntil(
-            [&] { return engine->ActiveScene().Name() != "Main" && IsActive("RuntimePanel"); }, 180));
+        ASSERT_TRUE(shipped.EnterLevel());
         ASSERT_TRUE(WaitForReviveAd());
     }
 
@@ -53,24 +51,7 @@ protected:
         return object != nullptr ? object->GetComponent<Platform::Text>()->GetText() : "<none>";
     }
 
-    // Taps the centre of the button `name` and lets one frame run; false when the tap never reached it.
-    bool Tap(const std::string& name) {
-        Platform::GameObject* object = shipped.Object(name);
-        if (object == nullptr || !object->ActiveInHierarchy())
-            return false;
-        auto* button = object->GetComponent<Platform::Button>();
-        if (button == nullptr)
-            return false;
-        int clicks = 0;
-        const auto id = button->OnClick.Subscribe([&] { ++clicks; });
-        auto& ui = engine->GetSystem<Platform::UiSystem>();
-        ui.UpdateLayout();
-        const auto corners = object->GetComponent<Platform::RectTransform>()->WorldCorners();
-        ui.Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-        button->OnClick.Unsubscribe(id);
-        engine->RunFrames(1);
-        return clicks == 1;
-    }
+    bool Tap(const std::string& name) { return shipped.Tap(name); }
 
     bool WaitForReviveAd() {
         return engine->RunUntil(

@@ -44,32 +44,9 @@ protected:
     Platform::GameObject* Object(const std::string& name) { return shipped.Object(name); }
     bool IsActive(const std::string& name) { return shipped.IsActive(name); }
 
-    // Taps the centre of the button `name` and lets one frame run; false when the tap never
-    // reached the button.
-    bool Tap(const std::string& name) {
-        Platform::GameObject* object = Object(name);
-        if (object == nullptr || !object->ActiveInHierarchy())
-            return false;
-        auto* button = object->GetComponent<Platform::Button>();
-        if (button == nullptr)
-            return false;
-        int clicks = 0;
-        const auto id = button->OnClick.Subscribe([&] { ++clicks; });
-        auto& ui = engine->GetSystem<Platform::UiSystem>();
-        ui.UpdateLayout();
-        const auto corners = object->GetComponent<Platform::RectTransform>()->WorldCorners();
-        ui.Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-        button->OnClick.Unsubscribe(id);
-        engine->RunFrames(1);
-        return clicks == 1;
-    }
+    bool Tap(const std::string& name) { return shipped.Tap(name); }
 
-    // From the menu into the current level, as the hero walking through the open exit does.
-    void EnterLevel() {
-        game->ContinueGame();
-        ASSERT_TRUE(RunUntil(
-            [&] { return engine->ActiveScene().Name() != "Main" && IsActive("RuntimePanel"); }, 180));
-    }
+    void EnterLevel() { ASSERT_TRUE(shipped.EnterLevel()); }
 
     // Lines of the analytics log that name `event`.
     int Reported(const std::string& event) {

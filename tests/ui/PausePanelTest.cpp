@@ -35,31 +35,12 @@ protected:
         game = GamePlayManager::Instance();
         ASSERT_NE(game, nullptr);
         ASSERT_TRUE(Tap("PlayButton"));
-        game->ContinueGame();
-        ASSERT_TRUE(engine->RunUntil(
-            [&] { return engine->ActiveScene().Name() != "Main" && shipped.IsActive("RuntimePanel"); }, 180));
+        ASSERT_TRUE(shipped.EnterLevel());
     }
 
     void TearDown() override { TimeManager::SetTimeScale(1.0f); }
 
-    // Taps the centre of the button `name` and lets one frame run; false when the tap never reached it.
-    bool Tap(const std::string& name) {
-        Platform::GameObject* object = shipped.Object(name);
-        if (object == nullptr || !object->ActiveInHierarchy())
-            return false;
-        auto* button = object->GetComponent<Platform::Button>();
-        if (button == nullptr)
-            return false;
-        int clicks = 0;
-        const auto id = button->OnClick.Subscribe([&] { ++clicks; });
-        auto& ui = engine->GetSystem<Platform::UiSystem>();
-        ui.UpdateLayout();
-        const auto corners = object->GetComponent<Platform::RectTransform>()->WorldCorners();
-        ui.Tap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
-        button->OnClick.Unsubscribe(id);
-        engine->RunFrames(1);
-        return clicks == 1;
-    }
+    bool Tap(const std::string& name) { return shipped.Tap(name); }
 
     // Gives the hero `count` talents of the catalogue, from the `from`-th on.
     void Own(std::size_t from, std::size_t count) {
