@@ -3,11 +3,13 @@
 //   sim --frames N      runs N frames of the game left to itself and prints one summary line.
 //   sim --levels N      lets the bot play from the saved level until N levels are won (a defeat
 //                       replays the level, as the game does): one JSON line per level attempt, then a
-//                       summary line. Exit 0 when N levels were won, 3 when --max-seconds of simulated
-//                       time ran out first, 4 when saves failed (either run; the summary's
-//                       "save_failures" counts them), 2 when the save file is not this game's store. The
-//                       clock is the engine's deterministic one, so the same seed prints the same lines,
-//                       apart from the fields named "wall…".
+//                       summary line. An attempt's line comes when the next scene starts to load (a
+//                       win's once its panel has been answered, and the way to the exit walked), the
+//                       last win's when its panel closes; a win counts once its panel has closed. Exit 0 when
+//                       N levels were won, 3 when --max-seconds of simulated time ran out first, 4 when saves
+//                       failed (either run; the summary's "save_failures" counts them), 2 when the save file
+//                       is not this game's store. The clock is the engine's deterministic one, so the same
+//                       seed prints the same lines, apart from the fields named "wall…".
 //   --trace FILE        (either mode) writes what a person would see, hear and feel to FILE as JSON
 //                       lines (platform/trace/TraceRecorder.h); the same seed writes the same file.
 //                       A file that cannot be opened stops the run with exit 2, one whose writes fail
@@ -36,6 +38,7 @@
 #include "flow/GamePlayManager.h"
 #include "flow/LoadSceneData.h"
 #include "flow/SceneAsset_Base.h"
+#include "flow/SceneLoadState.h"
 #include "flow/ScenesController.h"
 #include "flow/TypeScene.h"
 #include "game_data/GameDataManager.h"
@@ -49,6 +52,7 @@
 #include "platform/net/HttpService.h"
 #include "platform/storage/SaveStore.h"
 #include "player/Player.h"
+#include "ui/WinPanel.h"
 
 namespace App {
 
@@ -66,10 +70,6 @@ struct SimArguments {
 constexpr double kDefaultSecondsPerLevel = 600;
 // A run that has not started or ended an attempt for this long says what the bot is doing.
 constexpr double kQuietSeconds = 120;
-// A won level is written down when its win panel shows (1.5 s after the win), or this many seconds
-// after the win at the latest: by then the coins of the last kill have landed in the statistics and
-// the balance, and the next level has not reset them yet.
-constexpr double kWinLineSeconds = 2;
 
 // Where the hero and the enemies still alive stand, and their health: what a stuck run is looked into by.
 std::string DescribeFight(Platform::Engine& engine) {
@@ -138,17 +138,27 @@ int RunFrames(const CommonOptions& common, int frames) {
     return host.TraceFailed() ? 1 : 0;
 }
 
-// One level attempt, from its scene having loaded to its win or defeat.
+// One level attempt, from its scene having loaded to the next scene load starting: a win's attempt
+// also holds what follows the win (the win panel and its reward, the way to the exit).
 struct Attempt {
+    enum class End { Playing, Won, Lost };
+
     int level = 0;
     bool boss = false;
     double startedAt = 0;
+    End end = End::Playing;
+    double endedAt = 0;  // when it was won or lost
     // The level's figures as last seen while it was the level being played: the statistics are
-    // reset as soon as the next scene begins to load, which can come before a line is written.
+    // reset as soon as the next scene begins to load.
     int kills = 0;
     int coins = 0;
     // The key of the talent taken while the level was up (the offer comes before the fight).
     std::optional<std::string> talent = std::nullopt;
+    int revives = 0;
+    int doubleCoins = 0;  // paid by the double-coins ad after the win
+    // A win counts once its panel has been answered and closed.
+    bool winPanelSeen = false;
+    bool winCounted = false;
 };
 
 class LevelsRun {
@@ -162,7 +172,7 @@ public:
         if (!host.Boot())
             return host.BootExitCode();
         Platform::Engine& engine = host.engine();
-        if (!Listen())
+        if (!Listen(engine))
             return 1;
         Bot::Bot bot(engine, skill, common.seed);
         const double budget = args.maxSeconds > 0 ? args.maxSeconds : kDefaultSecondsPerLevel * args.levels;
@@ -173,12 +183,12 @@ public:
         double lastNews = 0;
         while (true) {
             const double now = engine.time().time;
-            if (pendingWin && (IsWinPanelShown(engine) || now - pendingWin->endedAt >= kWinLineSeconds)) {
-                PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
-                pendingWin.reset();
-            }
-            if (levelsWon >= args.levels && !pendingWin)
+            if (WatchWinPanel(engine) && levelsWon >= args.levels) {
+                // The last win of the run: its line now, once its panel has closed.
+                PrintAttempt(*attempt, false);
+                attempt.reset();
                 break;
+            }
             if (Output::Failed()) {
                 // Nobody gets the lines of the levels still to play; the exit code says so.
                 Platform::Log::Error("sim: stopped after {} levels won: the output cannot be written",
@@ -190,12 +200,8 @@ public:
                     "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene "
                     "'{}'",
                     budget, levelsWon, args.levels, bot.Doing(), engine.ActiveScene().Name());
-                if (pendingWin) {
-                    PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
-                    pendingWin.reset();
-                }
                 if (attempt) {
-                    PrintAttempt(*attempt, false, now, true);
+                    PrintAttempt(*attempt, attempt->end == Attempt::End::Playing);
                     attempt.reset();
                 }
                 exitCode = 3;
@@ -238,7 +244,7 @@ public:
     }
 
 private:
-    bool Listen() {
+    bool Listen(Platform::Engine& engine) {
         scenes = ScenesController::Instance();
         game = GamePlayManager::Instance();
         if (scenes.Get() == nullptr || game.Get() == nullptr) {
@@ -250,6 +256,11 @@ private:
             scenes->OnSceneLoading.Subscribe([this](const LoadSceneData& data) { OnSceneLoading(data); });
         winId = game->OnWin.Subscribe([this] { EndAttempt(true); });
         loseId = game->OnLose.Subscribe([this] { EndAttempt(false); });
+        reviveId = game->OnRevived.Subscribe([this] {
+            news = true;
+            if (attempt)
+                ++attempt->revives;
+        });
         talents = Boosters::Talents::TalentsManager::Instance();
         if (Boosters::Talents::TalentsManager* manager = talents.Get())
             talentId = manager->OnAddedTalent.Subscribe([this](Boosters::Talents::Talent& taken) {
@@ -260,6 +271,17 @@ private:
                     Platform::Log::Warning("sim: talent '{}' taken without a level being played",
                                            taken.Key());
             });
+        winPanel = engine.FindObjectOfType<WinPanel>(true);
+        if (WinPanel* panel = winPanel.Get())
+            doubleCoinsId = panel->OnDoubleCoinsPaid.Subscribe([this](int paid) {
+                news = true;
+                if (attempt)
+                    attempt->doubleCoins += paid;
+                else
+                    Platform::Log::Warning("sim: {} double coins paid without a level being played", paid);
+            });
+        else
+            Platform::Log::Warning("sim: the game has no win panel; no win can be answered and counted");
         return true;
     }
 
@@ -269,9 +291,12 @@ private:
         if (GamePlayManager* g = game.Get()) {
             g->OnWin.Unsubscribe(winId);
             g->OnLose.Unsubscribe(loseId);
+            g->OnRevived.Unsubscribe(reviveId);
         }
         if (Boosters::Talents::TalentsManager* manager = talents.Get())
             manager->OnAddedTalent.Unsubscribe(talentId);
+        if (WinPanel* panel = winPanel.Get())
+            panel->OnDoubleCoinsPaid.Unsubscribe(doubleCoinsId);
     }
 
     int CurrentLevel() const {
@@ -280,29 +305,41 @@ private:
         return GameDataManager::GetInt(SaveKeys::LevelNo, 1);
     }
 
-    static bool IsWinPanelShown(Platform::Engine& engine) {
-        const Platform::GameObject* win = engine.Find("WinPanel");
-        return win != nullptr && win->ActiveInHierarchy();
+    // Counts the attempt's win once its panel has shown and closed again; true on the frame it does.
+    bool WatchWinPanel(Platform::Engine& engine) {
+        if (!attempt || attempt->end != Attempt::End::Won || attempt->winCounted)
+            return false;
+        const Platform::GameObject* panel = engine.Find("WinPanel");
+        const bool shown = panel != nullptr && panel->ActiveInHierarchy();
+        if (shown) {
+            attempt->winPanelSeen = true;
+            return false;
+        }
+        if (!attempt->winPanelSeen)
+            return false;
+        attempt->winCounted = true;
+        ++levelsWon;
+        news = true;
+        return true;
     }
 
     void OnSceneLoading(const LoadSceneData& data) {
+        if (data.SceneLoadState == SceneLoadState::Start) {
+            // Whatever the attempt in view was, it ends here: the next scene takes over the statistics.
+            if (attempt) {
+                news = true;
+                PrintAttempt(*attempt, false);
+                attempt.reset();
+            }
+            return;
+        }
         if (data.SceneLoadState != SceneLoadState::Complete || data.Scene == nullptr)
             return;
         const TypeScene type = data.Scene->GetSceneType();
         if (type != TypeScene::Game && type != TypeScene::Boss)
             return;
         news = true;
-        Platform::Engine& engine = Platform::Engine::Current();
-        if (attempt) {
-            // Left without a win or a defeat (the pause panel's menu, a reload): it ends unfinished.
-            Platform::Log::Warning("sim: level {} was left before it was won or lost", attempt->level);
-            PrintAttempt(*attempt, false, engine.time().time, false);
-        }
-        if (pendingWin) {
-            PrintAttempt(pendingWin->played, true, pendingWin->endedAt, false);
-            pendingWin.reset();
-        }
-        attempt = Attempt{CurrentLevel(), type == TypeScene::Boss, engine.time().time};
+        attempt = Attempt{CurrentLevel(), type == TypeScene::Boss, Platform::Engine::Current().time().time};
         Platform::Log::Info("sim: level {} begins ({} scene '{}')", attempt->level,
                             attempt->boss ? "boss" : "game", data.Scene->GetSceneName());
     }
@@ -310,38 +347,35 @@ private:
     // Copies the level's kills and coins into the attempt they belong to. Called between frames, never
     // while a new scene is loading, so the statistics read are still those of the attempt's level.
     void TakeFigures() {
-        const GameData::LevelSessionData& stats = GameDataManager::GetGameSessionData().LevelSessionData();
-        Attempt* current = pendingWin ? &pendingWin->played : (attempt ? &*attempt : nullptr);
-        if (current == nullptr)
+        if (!attempt)
             return;
-        current->kills = stats.CountMonsterDestroyed();
-        current->coins = stats.CountGetCoins();
+        const GameData::LevelSessionData& stats = GameDataManager::GetGameSessionData().LevelSessionData();
+        attempt->kills = stats.CountMonsterDestroyed();
+        attempt->coins = stats.CountGetCoins();
     }
 
     void EndAttempt(bool won) {
         news = true;
         TakeFigures();
-        if (!attempt) {
+        if (!attempt || attempt->end != Attempt::End::Playing) {
             Platform::Log::Warning("sim: a {} without a level being played", won ? "win" : "defeat");
             return;
         }
-        const double now = Platform::Engine::Current().time().time;
-        if (won) {
-            // Counted at once, written down once the level's coins are all in.
-            pendingWin = WonAttempt{*attempt, now};
-            attempt.reset();
-            ++levelsWon;
-        } else {
-            PrintAttempt(*attempt, false, now, false);
-            attempt.reset();
-        }
+        attempt->end = won ? Attempt::End::Won : Attempt::End::Lost;
+        attempt->endedAt = Platform::Engine::Current().time().time;
     }
 
-    void PrintAttempt(const Attempt& played, bool won, double endedAt, bool timedOut) {
+    void PrintAttempt(const Attempt& played, bool timedOut) {
+        const double now = Platform::Engine::Current().time().time;
+        const bool quit = played.end == Attempt::End::Playing && !timedOut;
+        const double endedAt = played.end == Attempt::End::Playing ? now : played.endedAt;
         nlohmann::ordered_json line;
         line["level"] = played.level;
         line["boss"] = played.boss;
-        line["won"] = won;
+        if (quit)
+            line["quit"] = true;  // left before it was won or lost (the pause panel's menu)
+        else
+            line["won"] = played.end == Attempt::End::Won;
         line["seconds"] = Rounded(endedAt - played.startedAt);
         line["kills"] = played.kills;
         line["coins"] = played.coins;
@@ -349,15 +383,22 @@ private:
             line["talent"] = *played.talent;
         else
             line["talent"] = nullptr;
+        line["revives"] = played.revives;
+        line["double_coins"] = played.doubleCoins;
         // What the save store holds at this moment, so that a reader can follow the progress.
         line["saved_level_no"] = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
         line["saved_coins"] = GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
         if (timedOut)
             line["timed_out"] = true;
         PrintLine(line);
-        Platform::Log::Info("sim: level {} {} after {:.1f} s ({} kills, {} coins)", played.level,
-                            won ? "won" : (timedOut ? "not finished" : "lost"), endedAt - played.startedAt,
-                            played.kills, played.coins);
+        const char* result = played.end == Attempt::End::Won    ? "won"
+                             : played.end == Attempt::End::Lost ? "lost"
+                             : timedOut                         ? "not finished"
+                                                                : "left for the menu";
+        Platform::Log::Info(
+            "sim: level {} {} after {:.1f} s ({} kills, {} coins, {} revives, {} double coins)", played.level,
+            result, endedAt - played.startedAt, played.kills, played.coins, played.revives,
+            played.doubleCoins);
         ++attempts;
     }
 
@@ -368,13 +409,10 @@ private:
     Platform::Ref<ScenesController> scenes;
     Platform::Ref<GamePlayManager> game;
     Platform::Ref<Boosters::Talents::TalentsManager> talents;
-    Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0, talentId = 0;
+    Platform::Ref<WinPanel> winPanel;
+    Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0, reviveId = 0, talentId = 0,
+                             doubleCoinsId = 0;
     std::optional<Attempt> attempt;
-    struct WonAttempt {
-        Attempt played;
-        double endedAt = 0;
-    };
-    std::optional<WonAttempt> pendingWin;
     int levelsWon = 0;
     int attempts = 0;
     bool news = false;

@@ -483,6 +483,7 @@ void GamePlayManager::Revive() {
     isReviveOffered = false;
     if (Player* hero = player.Get())
         hero->Revive();
+    OnRevived.Raise();
     if (isWinHeld) {
         isWinHeld = false;
         GameWon();

@@ -88,6 +88,8 @@ public:
     Platform::Event<GamePlayManager> OnWin{this};
     /// The hero died and the defeat panel was shown.
     Platform::Event<GamePlayManager> OnLose{this};
+    /// The hero came back to life through the revive offer.
+    Platform::Event<GamePlayManager> OnRevived{this};
     /// A game scene finished loading and play begins.
     Platform::Event<GamePlayManager> OnStartPlay{this};
     /// A new scene was asked for (ContinueGame, LoadMenuScene).

@@ -199,13 +199,18 @@ void WinPanel::DoubleCoin() {
     isDoubleCoinsRequested = true;
     SetDoubleCoinsButtonInteractable(false);
     const int reward = totalCoin;
-    ads->ShowDoubleOnLevelCompletedAd([reward](const Ads::AdsResultData& data) {
+    Platform::Ref<WinPanel> self = this;
+    ads->ShowDoubleOnLevelCompletedAd([reward, self](const Ads::AdsResultData& data) {
         if (data.Result() != Ads::AdsResult::Completed)
             return;
-        if (Economy::CurrencyManager* currency = Economy::CurrencyManager::Instance())
-            currency->AddCoins(reward, true);
-        else
+        Economy::CurrencyManager* currency = Economy::CurrencyManager::Instance();
+        if (currency == nullptr) {
             Platform::Log::Error("WinPanel.DoubleCoin: no CurrencyManager; the reward is not paid");
+            return;
+        }
+        currency->AddCoins(reward, true);
+        if (WinPanel* panel = self.Get())
+            panel->OnDoubleCoinsPaid.Raise(reward);
     });
     const GamePlayManager* game = gamePlayManager.Get();
     if (game == nullptr)

@@ -46,6 +46,9 @@ public:
     /// The coins of the level this opening shows.
     int TotalCoin() const { return totalCoin; }
 
+    /// The double-coins ad completed and paid this many coins (already saved).
+    Platform::Event<WinPanel, int> OnDoubleCoinsPaid{this};
+
 protected:
     void Start() override;
     void OnEnable() override;

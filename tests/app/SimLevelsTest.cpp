@@ -55,8 +55,9 @@ TEST(SimLevelsTest, ThreeLevelsFromAFreshSaveAreWonInTurnAndSavedAfterEachWin) {
         EXPECT_EQ(attempt["level"], level) << "a defeat replays its level, a win goes on to the next";
         EXPECT_EQ(attempt["boss"], level % 5 == 0);
         EXPECT_GT(attempt["seconds"].get<double>(), 0);
-        coins += attempt["coins"].get<int>();
-        EXPECT_EQ(attempt["saved_coins"], coins) << "the coins of every kill are saved at once";
+        coins += attempt["coins"].get<int>() + attempt["double_coins"].get<int>();
+        EXPECT_EQ(attempt["saved_coins"], coins)
+            << "the coins of every kill and the double-coins reward are saved at once";
         if (attempt["won"].get<bool>()) {
             EXPECT_GT(attempt["kills"].get<int>(), 0);
             EXPECT_GT(attempt["coins"].get<int>(), 0);

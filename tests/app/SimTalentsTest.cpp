@@ -68,7 +68,7 @@ struct Case {
     int redeals;
 };
 const Case kCases[] = {
-    {5, "two different talents", false, 0},
+    {1, "two different talents", false, 0},
     {8, "the same talent twice", true, 0},
     {4, "a re-deal at level 4", false, 1},
 };

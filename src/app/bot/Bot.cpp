@@ -14,12 +14,14 @@
 #include "boosters/talents/TalentCardViewerUI.h"
 #include "characters/enemies/Enemy_Base.h"
 #include "flow/ExitDoor.h"
+#include "flow/GamePlayManager.h"
 #include "mechanics/HealthSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -36,9 +38,10 @@ struct PanelKind {
     const char* object;  // the panel's scene object
     const char* kind;    // the word for it in log lines and in the button choice below
 };
-constexpr std::array<PanelKind, 6> kPanels = {{
+constexpr std::array<PanelKind, 7> kPanels = {{
     {"RevivePanel", "revive"},
     {"DefeatPanel", "defeat"},
+    {"PausePanel", "pause"},
     {"SelectTalentPanel", "talent"},
     {"MidLevelRewardPanel", "reward"},
     {"WinPanel", "win"},
@@ -46,8 +49,10 @@ constexpr std::array<PanelKind, 6> kPanels = {{
 }};
 
 // The default answer of each panel, by the words its buttons are named with, best first (the layout's
-// own button names lead). A button whose name has one of the `avoid` words asks for an advert or
-// leaves the run, so it is never the default.
+// own button names lead). A button whose name has one of the `avoid` words asks for an advert the
+// bot does not want there or leaves the run, so it is never the default. The win and pause panels
+// are answered by their own rules (AnswerWinPanel, AnswerPausePanel); the revive panel's only answer
+// is its advert, and without one the bot lets the countdown run out.
 struct ButtonChoice {
     const char* kind;
     std::vector<const char*> prefer;
@@ -55,7 +60,8 @@ struct ButtonChoice {
 };
 const std::vector<ButtonChoice>& ButtonChoices() {
     static const std::vector<ButtonChoice> choices = {
-        {"revive", {"no", "skip", "close", "decline", "later"}, {"revive", "ad", "watch"}},
+        {"revive", {"revive"}, {}},
+        {"pause", {"pauseresumebutton", "resume", "continue"}, {"menu"}},
         {"defeat", {"replaybutton", "replay", "restart", "retry", "again"}, {"menu", "ad", "share"}},
         {"talent", {"card"}, {"change", "upgrade", "ad"}},
         {"reward", {"skip", "no", "close", "continue"}, {"keep", "ad", "watch"}},
@@ -108,6 +114,20 @@ constexpr std::array<Boosters::Talents::BuffType, 5> kTalentPreference = {{
     Boosters::Talents::BuffType::AddToGetMoney,
     Boosters::Talents::BuffType::AddToReloadSpeedFirearm,
 }};
+// Seconds the win panel is read before it is answered: its coin count runs for about a second.
+constexpr double kWinReadingSeconds = 1.3;
+// The early pause of a first attempt: how long after the hero is first seen playing, and how long
+// (real seconds) the game stays paused.
+constexpr double kPauseAfterSeconds = 1.5;
+constexpr double kPauseSeconds = 1.0;
+// Defeats in a row on one level after which a person gives up for now and goes back to the menu.
+constexpr int kDefeatsBeforeQuitting = 3;
+// The HUD's pause button and the pause and win panels' buttons, by their names in the layout.
+constexpr const char* kPauseButton = "PauseButton";
+constexpr const char* kResumeButton = "PauseResumeButton";
+constexpr const char* kPauseMenuButton = "PauseMenuButton";
+constexpr const char* kDoubleCoinsButton = "getDoubleCoinsButton";
+constexpr const char* kContinueButton = "ContinueButton";
 // Ranks below this are worth taking at once; with none on offer the row is dealt again first.
 constexpr std::size_t kTalentWorthKeeping = 2;
 
@@ -284,7 +304,54 @@ void Bot::Look() {
         Release("waiting for the hero");
         return;
     }
+    if (PauseIfDue())
+        return;
     Play(*hero);
+}
+
+int Bot::CurrentLevel() {
+    const GamePlayManager* game = GamePlayManager::Instance();
+    return game != nullptr ? game->GetCurrLevel() : 0;
+}
+
+bool Bot::AdPlaying() {
+    const Platform::AdNetwork* ads = engine.FindSystem<Platform::AdNetwork>();
+    return ads != nullptr && ads->Playing() != nullptr;
+}
+
+void Bot::OnLevelInView() {
+    // A new level scene: a new attempt, at the level the session controller is on.
+    attemptLevel = CurrentLevel();
+    const bool first = levelsPlayed.insert(attemptLevel).second;
+    pauseDue = first && attemptLevel > 0 && attemptLevel % 3 == 0;
+    quitDue = defeatsLevel == attemptLevel && defeatsInRow >= kDefeatsBeforeQuitting;
+    heroEnabledAt = -1;
+}
+
+bool Bot::PauseIfDue() {
+    if (!pauseDue && !quitDue)
+        return false;
+    const double now = engine.time().unscaledTime;
+    if (heroEnabledAt < 0)
+        heroEnabledAt = now;
+    if (!quitDue && now - heroEnabledAt < kPauseAfterSeconds)
+        return false;
+    Platform::GameObject* pause = engine.Find(kPauseButton);
+    Platform::Button* button = pause != nullptr ? pause->GetComponent<Platform::Button>() : nullptr;
+    if (button == nullptr || !button->IsInteractable() || !pause->ActiveInHierarchy()) {
+        if (!noButtonSaid) {
+            noButtonSaid = true;
+            Platform::Log::Warning("bot: the HUD shows no '{}' to pause the game with", kPauseButton);
+        }
+        pauseDue = false;
+        return false;
+    }
+    Release(quitDue ? "leaving for the menu" : "pausing");
+    if (TapOn(*button, "HUD") == Tap::Reached) {
+        pauseDue = false;
+        pausedAt = now;
+    }
+    return true;
 }
 
 // ---- panels -------------------------------------------------------------------------------------
@@ -314,8 +381,23 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
         panelTries = 0;
         noButtonSaid = false;
         talentRedealt = false;
+        if (kind == "defeat") {
+            const int level = CurrentLevel();
+            defeatsInRow = level == defeatsLevel ? defeatsInRow + 1 : 1;
+            defeatsLevel = level;
+        } else if (kind == "win") {
+            defeatsInRow = 0;
+            doubleCoinsTapped = false;
+        }
         return true;
     }
+    // An advert on screen covers everything: nothing to do until it has answered.
+    if (AdPlaying())
+        return true;
+    if (kind == "win")
+        return AnswerWinPanel(panel);
+    if (kind == "pause")
+        return AnswerPausePanel(panel);
     if (now - panelSeenAt < kReadingSeconds)
         return true;
     if (panelTries == kTapsBeforeGivingUp)
@@ -341,6 +423,8 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
     panelSeenAt = now;  // the next try comes after another moment of reading
     if (TapButton(panel, kind) != Tap::NoButton)
         return true;
+    if (kind == "revive")
+        return true;  // no advert to revive with: the countdown runs out
     if (!noButtonSaid) {
         noButtonSaid = true;
         Platform::Log::Warning("bot: the {} panel '{}' shows no button to press; waiting for one", kind,
@@ -370,6 +454,72 @@ Bot::Tap Bot::TapButton(Platform::GameObject& panel, const std::string& kind) {
     if (chosen == nullptr)
         return Tap::NoButton;
     return TapOn(*chosen, kind);
+}
+
+Bot::Tap Bot::TapNamed(Platform::GameObject& panel, const std::string& name, const std::string& kind) {
+    for (Platform::Button* button : panel.GetComponentsInChildren<Platform::Button>())
+        if (button->gameObject().Name() == name && button->IsInteractable() &&
+            button->gameObject().ActiveInHierarchy())
+            return TapOn(*button, kind);
+    return Tap::NoButton;
+}
+
+bool Bot::AnswerWinPanel(Platform::GameObject& panel) {
+    const double now = engine.time().unscaledTime;
+    // The coins are counted up first; a person watches the figure before choosing.
+    if (now - panelSeenAt < kWinReadingSeconds)
+        return true;
+    if (!doubleCoinsTapped) {
+        const Tap doubled = TapNamed(panel, kDoubleCoinsButton, "win");
+        if (doubled == Tap::Reached) {
+            doubleCoinsTapped = true;
+            return true;
+        }
+        if (doubled == Tap::Missed)
+            return true;  // tried again at the next look
+    }
+    // No advert to double the coins with, or it has answered: on to the next level.
+    ++panelTries;
+    if (panelTries == kTapsBeforeGivingUp)
+        Platform::Log::Warning("bot: the win panel is still up after {} taps on its continue button",
+                               panelTries);
+    if (TapNamed(panel, kContinueButton, "win") != Tap::NoButton || TapButton(panel, "win") != Tap::NoButton)
+        return true;
+    if (!noButtonSaid) {
+        noButtonSaid = true;
+        Platform::Log::Warning("bot: the win panel '{}' shows no button to go on with; waiting for one",
+                               panel.Name());
+    }
+    return true;
+}
+
+bool Bot::AnswerPausePanel(Platform::GameObject& panel) {
+    const double now = engine.time().unscaledTime;
+    const bool leaving = quitDue;
+    // A pause the bot did not ask for (or one that has lasted its second) is resumed after a look.
+    const double since = pausedAt >= 0 ? pausedAt : panelSeenAt;
+    if (!leaving && now - since < kPauseSeconds)
+        return true;
+    if (leaving && now - panelSeenAt < kReadingSeconds)
+        return true;
+    ++panelTries;
+    const Tap tapped = TapNamed(panel, leaving ? kPauseMenuButton : kResumeButton, "pause");
+    if (tapped == Tap::Reached) {
+        pausedAt = -1;
+        if (leaving) {
+            Platform::Log::Info("bot: {} defeats in a row on level {}: back to the main menu", defeatsInRow,
+                                defeatsLevel);
+            quitDue = false;
+            defeatsInRow = 0;
+        }
+        return true;
+    }
+    if (tapped == Tap::NoButton && !noButtonSaid) {
+        noButtonSaid = true;
+        Platform::Log::Warning("bot: the pause panel '{}' shows no '{}'; waiting for it", panel.Name(),
+                               leaving ? kPauseMenuButton : kResumeButton);
+    }
+    return true;
 }
 
 Bot::Tap Bot::ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel) {
@@ -446,8 +596,10 @@ void Bot::WatchDoor() {
     doorOpen = false;
     atDoorSince = -1;
     doorStuckSaid = false;
-    if (seen != nullptr)
+    if (seen != nullptr) {
         doorSubscription = seen->OnOpenDoor.Subscribe([this] { doorOpen = true; });
+        OnLevelInView();
+    }
 }
 
 void Bot::Play(Player& hero) {

@@ -4,8 +4,11 @@
 // through the UI's pointer path. Its eyes are the scene: where the hero, the enemies, their shots and
 // the exit door are, and which panels are showing. It starts the game with the start panel's play
 // button, walks up to the enemies and lets go of the stick so that the hero shoots, side-steps enemy
-// shots it sees coming, walks into the exit once it is open, and takes the default of every panel
-// (continue after a win, replay after a defeat, no revive, no advert).
+// shots it sees coming, and walks into the exit once it is open. On the panels it takes what a player
+// after coins takes: the double-coins advert after a win when one is ready (then continue, once the
+// advert has answered), the revive advert when one is ready, replay after a defeat. It pauses once for
+// a real second early in the first attempt of every third level, and after three defeats in a row on
+// one level it leaves through the pause panel's menu and starts again from the main menu.
 //
 // It never does what a control would do in the control's place: a tap that misses its button, a
 // stick that is hidden or covered, or a panel without a button leaves the bot waiting (with a warning),
@@ -15,6 +18,7 @@
 // Call Think() once before every engine step. Deterministic for a given seed and skill.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -61,7 +65,14 @@ private:
     enum class Tap { Reached, Missed, NoButton };
     Tap TapButton(Platform::GameObject& panel, const std::string& kind);
     Tap TapOn(Platform::Button& button, const std::string& kind);
+    Tap TapNamed(Platform::GameObject& panel, const std::string& name, const std::string& kind);
     Tap ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel);
+    bool AnswerWinPanel(Platform::GameObject& panel);
+    bool AnswerPausePanel(Platform::GameObject& panel);
+    bool AdPlaying();
+    void OnLevelInView();
+    bool PauseIfDue();
+    int CurrentLevel();
     void Play(Player& hero);
     bool Dodge(const glm::vec3& hero);
     void WatchDoor();
@@ -102,6 +113,17 @@ private:
     bool noButtonSaid = false;
     bool thumbMissSaid = false;
     bool noStickSaid = false;
+
+    // The run as the bot keeps count of it. A level scene in view (a new exit door) is an attempt.
+    int attemptLevel = 0;
+    std::set<int> levelsPlayed;  // levels with an attempt begun
+    bool pauseDue = false;       // this attempt is the first of a level that is a multiple of 3
+    bool quitDue = false;        // three defeats in a row on this level: leave through the pause menu
+    double heroEnabledAt = -1;   // real time the hero of this attempt was first seen playing
+    double pausedAt = -1;        // real time the bot's tap opened the pause panel; -1 not paused by it
+    int defeatsLevel = 0;        // the level the defeats below were on
+    int defeatsInRow = 0;
+    bool doubleCoinsTapped = false;  // on the win panel in view
 
     // Enemy shots seen at the last look: where they were, to tell where they go.
     std::map<std::uint64_t, glm::vec3> shotsSeen;
