@@ -63,6 +63,8 @@ public:
 
     /// Sum of changes to this transform and its ancestors; changes when the world pose may have.
     std::uint64_t Version() const;
+    /// The changes to this transform alone: Version() of a scene root, read without a call.
+    std::uint64_t OwnVersion() const { return version; }
 
 private:
     GameObject* owner;

@@ -10,7 +10,7 @@ BroadPhase::BroadPhase(float cellSize) : measure(cellSize) {}
 BroadPhase::Layer& BroadPhase::LayerOf(Kind kind, int layer) {
     auto& l = layers[Index(kind)][layer];
     if (!l)
-        l = std::make_unique<Layer>(measure.CellSize());
+        l = std::make_unique<Layer>(measure.CellSize(), kind, layer);
     return *l;
 }
 
@@ -95,6 +95,7 @@ void BroadPhase::Unlist(int slot) {
     place.largeIndex = -1;
     place.layerIndex = -1;
     place.cells = {};
+    place.stale = false;
 }
 
 std::uint32_t BroadPhase::ShortLayers(Kind kind) const {
@@ -109,11 +110,22 @@ std::uint32_t BroadPhase::ShortLayers(Kind kind) const {
 
 void BroadPhase::Fill(Layer& l) {
     for (int slot : l.slots) {
-        const Place& place = places[static_cast<std::size_t>(slot)];
+        Place& place = places[static_cast<std::size_t>(slot)];
+        if (place.stale) {
+            place.stale = false;
+            const Bounds& box = BoundsOf(slot);
+            place.cells = l.grid.RangeOf(box.min, box.max);
+            if (Large(place.cells)) {
+                place.cells = {};
+                place.largeIndex = static_cast<int>(l.large.size());
+                l.large.push_back(slot);
+            }
+        }
         if (place.largeIndex < 0)
             l.grid.Insert(place.cells, {slot});
     }
     l.gridLive = true;
+    liveGrids[Index(l.kind)] |= 1u << l.number;
 }
 
 std::size_t BroadPhase::Gather(Kind kind, std::uint32_t layerMask, const Bounds& box, std::uint32_t skipOwner,
@@ -164,6 +176,7 @@ void BroadPhase::DropIdleGrids() {
             if (l && l->gridLive && now - l->lastSearch > kGridIdleSteps) {
                 l->grid.Clear();
                 l->gridLive = false;
+                liveGrids[Index(l->kind)] &= ~(1u << l->number);
             }
         }
     }

@@ -13,7 +13,9 @@
 // the list, so bullets that nothing looks for by place cost nothing to move.
 //
 // Order. The candidates come in an order that follows the lists' history (a removal moves the last
-// entry into the gap; a refilled grid is in list order), the same for the same calls run after run.
+// entry into the gap; a refilled grid is in list order; one that grew large while its layer kept no
+// cells joins the large ones when the cells are filled again), the same for the same calls run after
+// run.
 // Callers that report to game code sort what they keep, or rely on that repeatability.
 #include <glm/glm.hpp>
 
@@ -56,11 +58,18 @@ public:
     /// names its object (unique among live objects), for callers to tell a searcher's own colliders.
     void Insert(int slot, Kind kind, int layer, std::uint32_t owner, Bounds bounds);
     /// Gives a listed slot new bounds; it changes cells (or lists) only when it covers other cells.
-    void Move(int slot, const Bounds& bounds) {
+    [[gnu::always_inline]] void Move(int slot, const Bounds& bounds) {
         // Thousands of bullets move every step, most within their cells: that case stays inline.
         const auto index = static_cast<std::size_t>(slot);
         probes[index].box = bounds;
         Place& place = places[index];
+        if (place.largeIndex < 0 && (liveGrids[Index(place.kind)] & (1u << place.layer)) == 0) {
+            // Its layer keeps no cells now (nothing searches them): which cells it covers is worked
+            // out when they are filled again, or when they are asked for.
+            place.stale = true;
+            Grow(bounds);
+            return;
+        }
         const CellGrid::Range range = measure.RangeOf(bounds.min, bounds.max);
         if (place.largeIndex >= 0 || range != place.cells)
             Relist(slot, range);
@@ -76,7 +85,13 @@ public:
     std::uint32_t OwnerOf(int slot) const { return probes[static_cast<std::size_t>(slot)].owner; }
     /// The cells a listed slot covers; empty for a large one (a search of an empty range reads the
     /// whole lists, which is where a large searcher meets everything it may touch).
-    const CellGrid::Range& CellsOf(int slot) const { return places[static_cast<std::size_t>(slot)].cells; }
+    CellGrid::Range CellsOf(int slot) const {
+        const Place& place = places[static_cast<std::size_t>(slot)];
+        if (!place.stale)
+            return place.cells;
+        const CellGrid::Range range = RangeOf(BoundsOf(slot).min, BoundsOf(slot).max);
+        return Large(range) ? CellGrid::Range{} : range;
+    }
     /// A box holding every listed collider, and maybe where some have been: past it there is nothing
     /// to meet. Grows with each Insert and Move; starts over from the collider's bounds when it is the
     /// only one listed. Meaningless while nothing is listed.
@@ -151,19 +166,29 @@ private:
         int largeIndex = -1;    // in its layer's `large`; -1 unless large
         Kind kind = Kind::Solid;
         unsigned char layer = 0;
+        // Moved while its layer kept no cells: `cells` is out of date, and it may have grown large
+        // (never for one listed as large, which moves as usual). Put right when the cells are filled.
+        bool stale = false;
     };
     // The colliders of one kind on one layer: all, the large ones, and (while searched) the others by
     // cell.
     struct Layer {
-        explicit Layer(float cellSize) : grid(cellSize) {}
+        Layer(float cellSize, Kind k, int n) : grid(cellSize), kind(k), number(n) {}
         std::vector<int> slots;
         std::vector<int> large;
         CellGrid grid;
-        bool gridLive = false;
+        bool gridLive = false;  // its bit in `liveGrids` says the same
         long long lastSearch = 0;
+        Kind kind;
+        int number;
     };
 
     static int Index(Kind kind) { return static_cast<int>(kind); }
+    // A range of more cells than a collider is listed in, or none (beyond the grid's reach).
+    static bool Large(const CellGrid::Range& range) {
+        const long long count = range.Count();
+        return count == 0 || count > kLargeCells;
+    }
     Layer& LayerOf(Kind kind, int layer);
     // Lists and unlists by the slot's Place and bounds; Insert, Move and Remove keep the count and reach.
     void List(int slot);
@@ -230,6 +255,7 @@ private:
     std::vector<Place> places;             // by slot
     std::unique_ptr<Layer> layers[2][32];  // by kind, then layer number; made when first listed on
     std::uint32_t usedLayers[2] = {0, 0};  // by kind: layers with at least one collider
+    std::uint32_t liveGrids[2] = {0, 0};   // by kind: layers whose cells are kept
     CellGrid measure;                      // empty: the cell arithmetic every layer's grid shares
     std::size_t listed = 0;
     std::uint32_t scan = 0;

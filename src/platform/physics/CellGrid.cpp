@@ -7,9 +7,6 @@
 namespace Platform {
 namespace {
 
-// Cells farther than this from the origin are not hashed (such a collider is listed as large).
-constexpr float kReach = 1.0e6f;
-
 std::size_t Mix(std::uint64_t key) {
     key ^= key >> 33;
     key *= 0xff51afd7ed558ccdull;
@@ -21,20 +18,6 @@ std::size_t Mix(std::uint64_t key) {
 
 CellGrid::CellGrid(float size) : cellSize(size > 0 ? size : 1.0f), inverse(1.0f / cellSize) {
     buckets.assign(1024, Bucket{});
-}
-
-CellGrid::Range CellGrid::RangeOf(const glm::vec3& min, const glm::vec3& max) const {
-    if (!(min.x >= -kReach && max.x <= kReach && min.z >= -kReach && max.z <= kReach && min.x <= max.x &&
-          min.z <= max.z))
-        return {};
-    // Within the reach a cell number fits an int, and the truncated value is one too high exactly when
-    // it was rounded up (a negative fraction): cheaper than floor, which is a call without SSE4.1.
-    auto cell = [&](float v) {
-        const float scaled = v * inverse;
-        const int truncated = static_cast<int>(scaled);
-        return truncated - (scaled < static_cast<float>(truncated) ? 1 : 0);
-    };
-    return {cell(min.x), cell(min.z), cell(max.x), cell(max.z)};
 }
 
 void CellGrid::CellOf(const glm::vec3& p, int& x, int& z) const {

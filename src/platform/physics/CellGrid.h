@@ -37,8 +37,22 @@ public:
     explicit CellGrid(float cellSize);
 
     float CellSize() const { return cellSize; }
-    /// The cells of a box; empty when the box is not finite or lies beyond the grid's reach.
-    Range RangeOf(const glm::vec3& min, const glm::vec3& max) const;
+    /// The cells of a box; empty when the box is not finite or lies beyond the grid's reach. Inline:
+    /// every move of every collider asks it.
+    Range RangeOf(const glm::vec3& min, const glm::vec3& max) const {
+        if (!(min.x >= -kReach && max.x <= kReach && min.z >= -kReach && max.z <= kReach && min.x <= max.x &&
+              min.z <= max.z))
+            return {};
+        // Within the reach a cell number fits an int, and the truncated value is one too high exactly
+        // when it was rounded up (a negative fraction): cheaper than floor, which is a call without
+        // SSE4.1.
+        auto cell = [&](float v) {
+            const float scaled = v * inverse;
+            const int truncated = static_cast<int>(scaled);
+            return truncated - (scaled < static_cast<float>(truncated) ? 1 : 0);
+        };
+        return {cell(min.x), cell(min.z), cell(max.x), cell(max.z)};
+    }
     /// The cell holding a point (x, z).
     void CellOf(const glm::vec3& p, int& x, int& z) const;
     void Insert(const Range& range, const Entry& entry);
@@ -89,6 +103,8 @@ private:
     // `spill` (-1 for none yet; a cell keeps its list once it has one). Removal moves the last entry
     // into the gap, as a plain list would.
     static constexpr std::uint32_t kInline = 14;
+    // Cells farther than this from the origin are not hashed (such a collider is listed as large).
+    static constexpr float kReach = 1.0e6f;
     struct alignas(64) Cell {
         std::uint32_t size = 0;
         int spill = -1;

@@ -186,6 +186,24 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBodySimulation::Pose> poses;
     std::vector<int> gatherScratch;  // GatherObstacles' candidates
 
+    // The trigger pass's view of the short layers (BroadPhase::ShortLayers) a trigger layer meets:
+    // their colliders copied once per step into one flat list, which each trigger of the layer reads
+    // straight through. Most triggers (shots) meet only a few walls and a character, and would
+    // otherwise ask the broad phase layer by layer for the same handful every time.
+    struct Nearby {
+        Bounds box;
+        std::uint32_t owner;
+        std::uint32_t seq;
+        int slot;
+        bool trigger;
+    };
+    struct TriggerLayerView {
+        long long step = -1;         // the step the view was made in
+        std::uint32_t rest[2] = {};  // by kind: the layers met that are searched as usual
+        std::vector<Nearby> nearby;
+    };
+    TriggerLayerView triggerViews[32];
+
     Body& At(int slot) { return bodies[static_cast<std::size_t>(slot)]; }
     const Body& At(int slot) const { return bodies[static_cast<std::size_t>(slot)]; }
     Hot& HotOf(int slot) { return hot[static_cast<std::size_t>(slot)]; }
@@ -211,19 +229,42 @@ struct PhysicsWorld::Impl {
     }
 
     // The shape and its bounds (`box`) after its transform changed; false when it only moved (same
-    // size and turn).
-    bool Reshape(int slot, Bounds& box) {
+    // size and turn). That case, by far the most common, is inline with its caller: its figures stay
+    // in registers on their way to the broad phase, rather than being stored piecewise and read back
+    // whole.
+    [[gnu::always_inline]] bool Reshape(int slot, Bounds& box) {
         Body& b = At(slot);
-        const Transform& t = *HotOf(slot).transform;
-        if (b.rootPose && t.Parent() == nullptr && t.LocalRotation() == b.poseRotation &&
+        const Hot& h = HotOf(slot);
+        const Transform& t = *h.transform;
+        if (b.rootPose && h.owner->Parent() == nullptr && t.LocalRotation() == b.poseRotation &&
             t.LocalScale() == b.poseScale) {
-            b.posePosition = t.LocalPosition();
-            b.shape.center = b.posePosition + b.centerOffset;
-            box.min = b.shape.center - b.belowCenter;
-            box.max = b.shape.center + b.aboveCenter;
+            // Written out by coordinate: glm's vec3 arithmetic goes by way of the stack here.
+            const glm::vec3& position = t.LocalPosition();
+            const float x = position.x;
+            const float y = position.y;
+            const float z = position.z;
+            b.posePosition.x = x;
+            b.posePosition.y = y;
+            b.posePosition.z = z;
+            const float cx = x + b.centerOffset.x;
+            const float cy = y + b.centerOffset.y;
+            const float cz = z + b.centerOffset.z;
+            b.shape.center.x = cx;
+            b.shape.center.y = cy;
+            b.shape.center.z = cz;
+            box.min.x = cx - b.belowCenter.x;
+            box.min.y = cy - b.belowCenter.y;
+            box.min.z = cz - b.belowCenter.z;
+            box.max.x = cx + b.aboveCenter.x;
+            box.max.y = cy + b.aboveCenter.y;
+            box.max.z = cz + b.aboveCenter.z;
             ++b.shapeStamp;
             return false;
         }
+        return Recompute(slot, box);
+    }
+    bool Recompute(int slot, Bounds& box) {
+        Body& b = At(slot);
         const WorldShape before = b.shape;
         box = ComputeShape(slot);
         return !before.SameDimensions(b.shape);
@@ -745,7 +786,8 @@ void PhysicsWorld::SyncTransforms() {
             if (w.At(slot).inSimulation)
                 w.simulation.SetFilter(slot, LayerBit(h.layer), collides[h.layer]);
         }
-        const std::uint64_t version = h.transform->Version();
+        const std::uint64_t version =
+            h.owner->Parent() == nullptr ? h.transform->OwnVersion() : h.transform->Version();
         if (version != h.syncedVersion)
             Resync(slot, version);
     }
@@ -814,14 +856,38 @@ void PhysicsWorld::FindTriggerPairs() {
     w.currentPairs.clear();
     // In slot order: the records of a trigger (most are bullets, which meet nothing) are read as they
     // lie, a stream rather than a scattered read each.
+    const std::uint32_t shortLayers[2] = {w.broad.ShortLayers(Kind::Solid),
+                                          w.broad.ShortLayers(Kind::Trigger)};
     for (std::size_t k = 0; k < w.hot.size() && w.triggerCount > 0; ++k) {
         const Hot& T = w.hot[k];
         if (!T.listed)
             continue;
         const int slotT = static_cast<int>(k);
         const Bounds& tb = w.broad.BoundsOf(slotT);
-        w.broad.NextScan();
         const std::uint32_t ownerT = w.broad.OwnerOf(slotT);
+        Impl::TriggerLayerView& view = w.triggerViews[T.layer];
+        if (view.step != stepCount) {
+            view.step = stepCount;
+            view.nearby.clear();
+            for (Kind kind : {Kind::Solid, Kind::Trigger}) {
+                const std::uint32_t mask = collides[T.layer] & w.broad.UsedLayers(kind);
+                view.rest[static_cast<int>(kind)] = mask & ~shortLayers[static_cast<int>(kind)];
+                w.broad.Search(kind, mask & shortLayers[static_cast<int>(kind)], {}, [&](int slotX) {
+                    const Hot& X = w.HotOf(slotX);
+                    view.nearby.push_back(
+                        {w.broad.BoundsOf(slotX), w.broad.OwnerOf(slotX), X.seq, slotX, X.trigger});
+                });
+            }
+        }
+        for (const Impl::Nearby& x : view.nearby) {
+            if (x.owner == ownerT || !BoxesTouch(tb, x.box) || (x.trigger && x.seq < T.seq))
+                continue;
+            if (w.At(slotT).shape.Overlaps(w.At(x.slot).shape))
+                w.currentPairs.push_back(w.MakePair(slotT, x.slot));
+        }
+        if ((view.rest[0] | view.rest[1]) == 0)
+            continue;
+        w.broad.NextScan();
         auto meet = [&](int slotX) {
             // Bounds and owner first (the search has just read them): most candidates are turned down
             // there, without a look at their other records. Pairs are sorted below, so the order of
@@ -839,7 +905,7 @@ void PhysicsWorld::FindTriggerPairs() {
         // A large trigger has no cells: the empty range reads the layers' whole lists.
         const CellGrid::Range cells = w.broad.CellsOf(slotT);
         for (Kind kind : {Kind::Solid, Kind::Trigger})
-            w.broad.Search(kind, collides[T.layer], cells, meet);
+            w.broad.Search(kind, view.rest[static_cast<int>(kind)], cells, meet);
     }
     std::sort(w.currentPairs.begin(), w.currentPairs.end(),
               [](const PairRef& a, const PairRef& b) { return a.key < b.key; });

@@ -149,6 +149,9 @@ TEST_F(BroadPhaseTest, FindsAMovedColliderWhereItIsNowAndNotWhereItWas) {
     broad.DropIdleGrids();
     broad.Move(3, Crate(11, 7));
     broad.Move(5, Box(-40.0f, 7.0f, 40.0f, 7.5f));
+    EXPECT_EQ(broad.CellsOf(3), broad.RangeOf(Crate(11, 7).min, Crate(11, 7).max))
+        << "the cells a collider covers are known before the layer's cells are filled again";
+    EXPECT_EQ(broad.CellsOf(5).Count(), 0) << "grown large: in no cells";
     EXPECT_EQ(Touching(Kind::Solid, Bit(3), Box(9.2f, 5.2f, 9.8f, 5.8f)), Slots{});
     EXPECT_EQ(Sorted(Touching(Kind::Solid, Bit(3), Box(10.5f, 7.2f, 11.5f, 7.4f))), (Slots{3, 5}));
     EXPECT_EQ(Touching(Kind::Solid, Bit(3), Box(10.2f, 0.2f, 10.8f, 0.8f)), Slots{}) << "crate 5 has left";

@@ -123,4 +123,27 @@ TEST_F(TriggerVolumes, CatchAFastSmallTriggerMovedByHand) {
     EXPECT_EQ(heard.front(), "shot: enter wall");
 }
 
+// A layer of a handful of colliders is read whole, a crowded one cell by cell: a trigger that meets
+// both kinds of layer in one step hears each collider it overlaps once, whichever way it was found,
+// and two triggers still meet once.
+TEST_F(TriggerVolumes, HearCrowdedAndShortLayersAlikeAndEachOnce) {
+    constexpr int kCrowd = 20;  // more than a layer read whole holds
+    for (int i = 0; i < kCrowd; ++i)
+        Ball("solid " + std::to_string(i), {-9.5f + static_cast<float>(i), -0.8f, 0}, 0.3f, false, 3);
+    Platform::GameObject* listened = nullptr;
+    for (int i = 0; i < kCrowd; ++i) {
+        auto& shot =
+            Ball("trigger " + std::to_string(i), {-9.5f + static_cast<float>(i), 0.8f, 0}, 0.3f, true, 5);
+        if (i == 9)
+            listened = &shot;
+    }
+    Listen(*listened);
+    EXPECT_EQ(StepWithBallAt(0),
+              (Strings{"zone: enter ball", "ball: enter zone", "zone: enter solid 9", "zone: enter solid 10",
+                       "zone: enter trigger 9", "trigger 9: enter zone", "zone: enter trigger 10"}));
+    EXPECT_EQ(StepWithBallAt(3),
+              (Strings{"zone: exit ball", "ball: exit zone", "zone: stay solid 9", "zone: stay solid 10",
+                       "zone: stay trigger 9", "trigger 9: stay zone", "zone: stay trigger 10"}));
+}
+
 }  // namespace
