@@ -80,6 +80,15 @@ std::optional<std::vector<Weapons::FirearmData>> GameDataManager::GetFirearmsDat
     return LoadData<std::vector<Weapons::FirearmData>>(SaveKeys::FirearmsData);
 }
 
+bool GameDataManager::SaveTogether(const std::function<void()>& changes) {
+    Platform::SaveStore* store = Store();
+    if (store == nullptr) {
+        changes();
+        return false;
+    }
+    return store->Batch(changes);
+}
+
 bool GameDataManager::GetNowStatePhoneVibration() {
     return GetBool(SaveKeys::PhoneVibrationStateData, true);
 }

@@ -12,6 +12,7 @@
 // Main thread only. The store is the current engine's (Engine::SetStores); without one every read
 // gives its default and writes are dropped, with one error in the log.
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
     static void SaveFirearm(const Weapons::FirearmData& firearmData);
     /// The stored firearm list; nullopt when there is none.
     static std::optional<std::vector<Weapons::FirearmData>> GetFirearmsData();
+
+    /// Runs `changes` so that every save-store write they make lands in one transaction: after a kill
+    /// the store holds all of them or none (a purchase: the lower balance with the goods). True when
+    /// they reached the disk; false when they wait to be tried again (logged). Without a store the
+    /// changes still run.
+    static bool SaveTogether(const std::function<void()>& changes);
 
     /// Vibration on; true when never set.
     static bool GetNowStatePhoneVibration();

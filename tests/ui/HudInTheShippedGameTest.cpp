@@ -67,7 +67,7 @@ protected:
     std::size_t LiveGrenades() {
         std::size_t n = 0;
         for (const Weapons::Grenade* g : engine->FindObjectsOfType<Weapons::Grenade>())
-            n += g->ArmedWith() != nullptr ? 1u : 0u;
+            n += g->IsArmed() ? 1u : 0u;
         return n;
     }
 

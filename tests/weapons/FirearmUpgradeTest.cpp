@@ -186,7 +186,7 @@ TEST(FirearmUpgradeTest, TheDefaultFirearmIsMovedToTheFrontOfTheCatalogue) {
     }
 }
 
-TEST(FirearmUpgradeTest, TheShippedCatalogueOffersThePistolFirstThenTheShotgunAndTheRifle) {
+TEST(FirearmUpgradeTest, TheShippedCatalogueOffersThePistolFirstThenTheShotgunTheRifleAndOneComingSoon) {
     WeaponsTest::WeaponsArena arena;
     auto* collection =
         arena.Engine().Content().GetAsset<Assets::FirearmsAssetsCollections>("FirearmsAssetsCollections");
@@ -195,13 +195,17 @@ TEST(FirearmUpgradeTest, TheShippedCatalogueOffersThePistolFirstThenTheShotgunAn
     for (const auto& f : collection->AllFirearms()) {
         ASSERT_TRUE(f);
         keys.push_back(f->Key());
+        // A firearm that is coming soon is only shown: it fires nothing yet.
+        if (f->FirearmType() == Weapons::FirearmType::ComingSoon)
+            continue;
         // The key links the asset, its saved progress and its bullet.
         ASSERT_NE(f->Bullet(), nullptr) << f->Key();
         EXPECT_EQ(f->Bullet()->Key(), f->Key());
         EXPECT_GT(f->GetCountBulletsInMagazine(), 0);
         EXPECT_GT(f->GetFireRate(), 0.05f);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"Pistol", "Shotgun", "Rifle"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Pistol", "Shotgun", "Rifle", "Minigun"}));
+    EXPECT_EQ(collection->GetFirearmsAsset("Minigun")->FirearmType(), Weapons::FirearmType::ComingSoon);
     EXPECT_EQ(collection->DefaultFirearm(), collection->GetFirearmsAsset("Pistol"));
     EXPECT_EQ(collection->GetFirearmsAsset("pistol"), nullptr);
     EXPECT_EQ(collection->GetFirearmsAsset("Crossbow"), nullptr);

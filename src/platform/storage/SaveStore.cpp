@@ -293,7 +293,24 @@ bool SaveStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SaveStore::Store(std::string_view key, const Value& value) {
-    RetryUnsaved(key);
+    if (inBatch) {
+        batchWrites.insert_or_assign(std::string(key), value);
+        // After a failure nothing more reaches the file: SQLite may have ended the transaction, and a
+        // later statement would then be committed on its own.
+        if (batchFailed)
+            return false;
+        if (!WriteValue(key, value)) {
+            batchFailed = true;
+            Log::Error("save store: writing '{}' to {} failed; no write of its batch is kept: {}", key,
+                       Path(), lastWriteError);
+            return false;
+        }
+        return true;
+    }
+    // What failed earlier goes in the same transaction as this write: values of a failed batch
+    // must land together, and with nothing written before them that came after them.
+    if (!unsaved.empty())
+        return Batch([&] { Store(key, value); });
     const bool written = WriteValue(key, value);
     if (written) {
         if (auto at = unsaved.find(key); at != unsaved.end())
@@ -305,6 +322,63 @@ bool SaveStore::Store(std::string_view key, const Value& value) {
     }
     NoteWrite(written, key);
     return written;
+}
+
+bool SaveStore::Batch(const std::function<void()>& writes) {
+    if (inBatch) {
+        writes();
+        return !batchFailed;
+    }
+    inBatch = true;
+    batchFailed = false;
+    batchWrites.clear();
+    // Values that failed earlier are written first, so that what the batch writes replaces them.
+    const std::map<std::string, Value, std::less<>> retried = unsaved;
+    bool ran = false;
+    bool committed = database->Transaction([&] {
+        ran = true;
+        inTransaction = true;
+        for (const auto& [key, value] : retried) {
+            if (!WriteValue(key, value)) {
+                batchFailed = true;
+                break;
+            }
+        }
+        writes();
+        inTransaction = false;
+        return !batchFailed;
+    });
+    if (!ran) {
+        // The transaction did not begin (a lock, a full disk): the game's changes still happen, and
+        // their writes wait together for the next write.
+        lastWriteError = database->LastError();
+        batchFailed = true;
+        writes();
+        committed = false;
+    }
+    inBatch = false;
+    std::map<std::string, Value, std::less<>> staged = std::move(batchWrites);
+    batchWrites.clear();
+    if (committed) {
+        for (const auto& [key, value] : retried) {
+            if (staged.count(key) == 0)
+                Log::Info("save store: '{}', which failed to save earlier, is now on disk", key);
+        }
+        unsaved.clear();
+        NoteWrite(true, staged.size() == 1 ? staged.begin()->first : std::string("a batch"));
+        return true;
+    }
+    if (lastWriteError.empty())
+        lastWriteError = database->LastError();
+    std::string keys;
+    for (auto& [key, value] : staged) {
+        keys += (keys.empty() ? "'" : ", '") + key + "'";
+        unsaved.insert_or_assign(key, std::move(value));
+    }
+    Log::Error("save store: a batch of {} writes ({}) to {} failed, none of them is kept yet: {}",
+               staged.size(), keys, Path(), lastWriteError);
+    NoteWrite(false, "a batch");
+    return false;
 }
 
 // Ints and bools go in as integers, date-times and strings as text, each with the checksum of the row.
@@ -336,7 +410,7 @@ bool SaveStore::WriteValue(std::string_view key, const Value& value) {
     raw.bytes = text;
     const sqlite3_int64 checksum = Checksum(key, tag, raw);
 
-    const bool written = database->Transaction([&] {
+    const auto body = [&] {
         bool found = false;
         std::string problem;
         const bool read = database->Run(
@@ -357,7 +431,9 @@ bool SaveStore::WriteValue(std::string_view key, const Value& value) {
             }
             sqlite3_bind_int64(statement, 4, checksum);
         });
-    });
+    };
+    // Inside a batch (or a group retry) the transaction is already open.
+    const bool written = inTransaction ? body() : database->Transaction(body);
     if (!written)
         lastWriteError = database->LastError();
     return written;
@@ -394,19 +470,6 @@ bool SaveStore::KeepAside(std::string_view key, const std::string& problem) {
         Log::Warning("save store: '{}' held {}; it is kept unchanged under '{}' and replaced", key, problem,
                      name);
         return true;
-    }
-}
-
-void SaveStore::RetryUnsaved(std::string_view except) {
-    for (auto at = unsaved.begin(); at != unsaved.end();) {
-        if (at->first == except) {
-            ++at;  // the write about to be made replaces it
-            continue;
-        }
-        if (!WriteValue(at->first, at->second))
-            return;  // the disk is no better than before; the rest waits for the next write as well
-        Log::Info("save store: '{}', which failed to save earlier, is now on disk", at->first);
-        at = unsaved.erase(at);
     }
 }
 

@@ -12,9 +12,11 @@
 // "<key>.unreadable" (".unreadable.2" and on when that holds something else). Values written by builds
 // that kept no checksum read as they are and gain one when next written.
 //
-// A write that fails (disk full, read-only file) is remembered and tried again before every later
-// write, until it gets through; SavesFailing() says whether anything is still waiting.
+// A write that fails (disk full, read-only file) is remembered and tried again in the transaction of
+// every later write, until it gets through; SavesFailing() says whether anything is still waiting.
+// Batch() groups several writes into one transaction (a purchase: the balance with the goods).
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +90,15 @@ public:
     /// Writes a value of any type; replaces whatever `key` held, type included.
     bool Set(std::string_view key, const Value& value);
 
+    /// Runs `writes` so that every write it makes lands in one transaction: after a kill or a power
+    /// loss the store holds all of them or none. Reads inside see the writes made so far. A write
+    /// inside returns true once it is staged; the batch returns true once all are durable. When any
+    /// fails, none is kept: they wait with every other failed write, and all of them go in the
+    /// transaction of the next write. A batch inside a batch joins the outer one.
+    bool Batch(const std::function<void()>& writes);
+    /// True while a Batch runs.
+    bool InBatch() const { return inBatch; }
+
     /// The value under `key`, or `defaultValue` when it is absent or holds another type.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool GetBool(std::string_view key, bool defaultValue = false) const;
@@ -144,7 +155,6 @@ private:
     bool Store(std::string_view key, const Value& value);
     bool WriteValue(std::string_view key, const Value& value);
     bool KeepAside(std::string_view key, const std::string& problem);
-    void RetryUnsaved(std::string_view except);
     void NoteWrite(bool written, std::string_view what);
     void WarnUnreadable(std::string_view key, const std::string& problem) const;
 
@@ -154,6 +164,12 @@ private:
     int failedWrites = 0;
     bool savesFailing = false;
     std::string lastWriteError;
+    // While a batch runs: its writes so far (kept for a retry when the batch is not committed) and
+    // whether one of them failed.
+    bool inBatch = false;
+    bool batchFailed = false;
+    bool inTransaction = false;  // writes run inside a transaction already open
+    std::map<std::string, Value, std::less<>> batchWrites;
     mutable std::set<std::string, std::less<>> reportedKeys;  // unreadable rows already warned about
 };
 
