@@ -216,7 +216,8 @@ TEST_F(PlayerTest, AHealthPickUpHealsAShareOfFullHealthUpToItAndAlwaysCountsAHea
         hero->SetHealth(c.before);
         auto& level = GameDataManager::GetGameSessionData().LevelSessionData();
         const int hearts = level.CountPickedHeart();
-        PickUp(R"({"kind": "Health", "health": )" + std::to_string(c.percent) + "}");
+        PickUp(R"({"isBulletPowerUp": false, "isHealthPowerUp": true, "healthRestore": )" +
+               std::to_string(c.percent) + "}");
         EXPECT_EQ(hero->GetCurrentHealth(), c.after);
         EXPECT_EQ(level.CountPickedHeart(), hearts + 1);
     }
@@ -230,7 +231,7 @@ TEST_F(PlayerTest, AWeaponPickUpOfTheFirearmInHandSwapsAndRefillsItsMagazine) {
         [&] { return pistol->NowCountBulletsInMagazine() < pistol->CountBulletsInMagazine(); }, 300));
     int changes = 0;
     hero->OnChangedWeapon.Subscribe([&](Weapons::Firearm&) { ++changes; });
-    PickUp(R"({"kind": "Bullet", "bulletGO": {"template": "Bullets/PistolBullet"}})");
+    PickUp(R"({"bulletGO": {"template": "Bullets/PistolBullet"}})");
     EXPECT_TRUE(animator->IsSwipedWeapon());
     ASSERT_TRUE(FramesUntil([&] { return changes == 1; }, 60));
     EXPECT_EQ(hero->GetNowFirearm(), pistol);

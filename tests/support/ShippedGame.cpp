@@ -19,11 +19,13 @@ ShippedGame::~ShippedGame() {
     GameDataManager::ResetRunData();
 }
 
-::testing::AssertionResult ShippedGame::Boot() {
+::testing::AssertionResult ShippedGame::Boot(int levelNo) {
     auto opened = Platform::SaveStore::Open((scratch.path / "save.db").string());
     if (!opened.store)
         return ::testing::AssertionFailure() << "the save store did not open: " << opened.error;
     save = std::move(opened.store);
+    if (levelNo > 0)
+        save->SetInt("levelNo", levelNo);
     engine = std::make_unique<Platform::Engine>();
     engine->SetStores(save.get(), nullptr);
     engine->GetSystem<Platform::AnalyticsLog>().SetPath((scratch.path / "analytics.jsonl").string());

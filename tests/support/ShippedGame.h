@@ -29,8 +29,9 @@ public:
     ShippedGame& operator=(const ShippedGame&) = delete;
 
     /// Opens the store, writes analytics to analytics.jsonl in the scratch folder, boots the first scene
-    /// and runs until the main scene is active (plus two frames for its first Starts).
-    ::testing::AssertionResult Boot();
+    /// and runs until the main scene is active (plus two frames for its first Starts). A `levelNo`
+    /// above 0 is saved first, so the game starts at that level.
+    ::testing::AssertionResult Boot(int levelNo = 0);
 
     Platform::Engine& Engine() { return *engine; }
     /// The object named `name`, active or not; nullptr when there is none.

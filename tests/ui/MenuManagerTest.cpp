@@ -16,6 +16,7 @@
 #include "player/Player.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
+#include "ui/MidLevelRewardPanel.h"
 #include "ui/RuntimePanel.h"
 #include "ui/StartPanel.h"
 #include "ui/screens/MainStartPanel.h"
@@ -69,7 +70,16 @@ TEST(MenuManagerTest, EachSwitchTurnsItsOwnPanelOnAndOffAndNoOther) {
         {"Loading", [](MenuManager& m, bool f) { m.EnableLoadingPanel(f); }, true},
         {"Win", [](MenuManager& m, bool f) { m.EnableWinPanel(f); }, true},
         {"Defeat", [](MenuManager& m, bool f) { m.EnableDefeatPanel(f); }, true},
-        {"Reward", [](MenuManager& m, bool f) { m.EnableAdPanel(f); }, true},
+        // The reward panel only shows on a reward level with something to keep.
+        {"Reward",
+         [](MenuManager& m, bool f) {
+             if (f) {
+                 m.MidLevelRewardPanel()->SetIsRewardModeEnabled(true);
+                 m.MidLevelRewardPanel()->SetCoinsRewardCardInfo(500);
+             }
+             m.EnableAdPanel(f);
+         },
+         true},
         {"Talents", [](MenuManager& m, bool f) { m.EnabledSelectTalentPanel(f); }, true},
         {"Revive", [](MenuManager& m, bool) { m.ShowRevivePanel(); }, false},
     };

@@ -38,7 +38,8 @@ protected:
         std::string error;
         auto root = engine->Content().BuildObject(
             nlohmann::json::parse(R"({"name": "PowerUp", "components": [{"type": "SphereCollider",
-                "fields": {"isTrigger": true}}, {"type": "PowerUp", "fields": {"kind": "Health", "health": )" +
+                "fields": {"isTrigger": true}}, {"type": "PowerUp", "fields": {"isBulletPowerUp": false,
+                "isHealthPowerUp": true, "healthRestore": )" +
                                   std::to_string(percent) + "}}]}"),
             "test", error);
         ASSERT_TRUE(root) << error;
