@@ -1,10 +1,19 @@
 #pragma once
-// Stand-in for the rating prompt until the settings and rating screens are built: it answers as a
-// player who taps "not now" would, as soon as it opens: it closes, gives the HUD back and leaves the
-// rated flag unset, so the win panel offers it again at the next qualifying level.
+// The rating prompt the win panel opens: a row of stars the player taps (each bound to SelectStart
+// with its 1-based position), a rate control and a "not now" control. Rating opens the game's store
+// page whatever the stars, marks the player as rated ("PlayerRateItData"), so the prompt never comes
+// back, and reports the stars; "not now" leaves the flag unset. Both close the prompt and give the
+// HUD back.
+#include <vector>
+
+#include <glm/glm.hpp>
+
 #include "platform/core/Object.h"
 #include "ui/base/Panel_Base.h"
 
+namespace Platform {
+class Image;
+}
 class RuntimePanel;
 
 namespace UI {
@@ -14,14 +23,28 @@ class RateItPanel : public Panel_Base {
 public:
     static void Describe(Platform::TypeBuilder<RateItPanel>& t);
 
-    /// Activates the panel; the stand-in declines at once.
+    /// Activates the panel with no star selected.
     void Open() override;
-    /// Closes the panel and shows the runtime panel again; the rated flag stays unset.
+    /// Colours the stars below position `index` (1-based count) selected and the rest not; the same
+    /// count again changes nothing.
+    void SelectStart(int index);
+    /// Opens the store page, logs "share_button", closes, shows the HUD, marks the player rated and
+    /// sends RateItEvent with the stars selected.
+    void RateItButton();
+    /// Closes the panel and shows the HUD; the rated flag stays unset.
     void NotNowButton();
+
+    /// Stars selected; -1 before the first opening.
+    int CountSelectStars() const { return countSelectStars; }
 
 private:
     // designer-set
     Platform::Ref<RuntimePanel> runtimePanel;
+    std::vector<Platform::Ref<Platform::Image>> startsImages;
+    glm::vec4 selectStartColor{1.0f, 0.8f, 0.1f, 1.0f};
+    glm::vec4 unSelectStartColor{0.4f, 0.4f, 0.4f, 1.0f};
+
+    int countSelectStars = -1;
 };
 
 }  // namespace UI

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "ui/base/Panel_Base.h"
+#include "ui/screens/MainScreenScreensSlider.h"
 
 void StartPanel::Describe(Platform::TypeBuilder<StartPanel>& t) {
     t.Field("gamePlayManager", &StartPanel::gamePlayManager);
@@ -18,9 +19,11 @@ void StartPanel::OnEnable() {
         if (GamePlayManager* game = gamePlayManager.Get())
             game->PlayMusic();
     }
-    // The menu's screens are refreshed as they are shown; while the start panel holds them without a
-    // screen slider, they are all shown with it. (Inactive ones included: the children are not yet
-    // marked active while their parent is being enabled.)
+    // The menu's screens are refreshed as they are shown: by the screen slider when the panel holds
+    // one (its tab bar goes back to the first screen), else all of them with the panel. (Inactive
+    // ones included: the children are not yet marked active while their parent is being enabled.)
+    if (gameObject().GetComponentInChildren<UI::Screens::MainScreenScreensSlider>(true) != nullptr)
+        return;
     for (UI::Panel_Base* screen : gameObject().GetComponentsInChildren<UI::Panel_Base>(true))
         screen->UpdatePanel();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameWorld.h"
 #include "ui/MenuManager.h"
+#include "ui/RateItPanel.h"
 #include "ui/WinPanel.h"
 
 namespace {
@@ -200,6 +201,10 @@ TEST(WinPanelTest, TheRatingPromptOpensOnlyAtLevelsSixAndElevenWhileUnrated) {
         win.Panel().EnableShareScreen();
         EXPECT_EQ(counter.enables, c.prompts);
         win.Menu().EnableWinPanel(false);
+        if (c.prompts > 0) {
+            EXPECT_FALSE(win.world.IsPanelActive("Runtime")) << "the open prompt keeps the HUD";
+            Object(win.world, "rateItPanel").GetComponent<UI::RateItPanel>()->NotNowButton();
+        }
         EXPECT_TRUE(win.world.IsPanelActive("Runtime")) << "given back by the panel or the prompt";
         EXPECT_EQ(GameDataManager::GetIsPlayerRatedIt(), c.rated) << "\"not now\" leaves it unrated";
     }
