@@ -69,6 +69,8 @@ bool GameHost::Boot() {
     saveStore = std::move(save.store);
     preferenceStore = std::move(preferences.store);
     engineOwner->SetStores(saveStore.get(), preferenceStore.get());
+    if (storeHook && !storeHook(*saveStore))
+        return false;
     if (!engineOwner->LoadScene(0))
         return false;
     if (trace)

@@ -1,6 +1,7 @@
 #pragma once
 // Boots the game for any front end (headless sim, window, benchmarks): the engine, the save store,
 // and the first scene of the build list.
+#include <functional>
 #include <memory>
 
 #include "app/Commands.h"
@@ -23,6 +24,9 @@ public:
     /// to the engine and loads the first scene; false (with a log line) when the game cannot start.
     /// The trace takes down the first scene's state as frame 0.
     bool Boot();
+    /// Called by Boot once the save store is open, before the first scene wakes (a replay restores
+    /// the recorded store here, a recording takes it down); Boot fails when it returns false.
+    void SetStoreHook(std::function<bool(Platform::SaveStore&)> hook) { storeHook = std::move(hook); }
     /// What the program exits with when Boot failed: 2 when the save file is not this game's store
     /// (another program's database, left untouched) or the trace file cannot be written, 1 for any
     /// other reason.
@@ -41,6 +45,7 @@ private:
     // Declared after the engine so that it detaches first: the engine's tear-down is not traced.
     std::unique_ptr<Platform::TraceRecorder> trace;
     int bootExitCode = 1;
+    std::function<bool(Platform::SaveStore&)> storeHook;
 };
 
 }  // namespace App

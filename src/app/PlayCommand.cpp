@@ -6,6 +6,9 @@
 // last of them (each frame is then exactly 1/60 s of game time, so the picture does not depend on
 // the machine's speed), `--stats` prints the frame timings as one JSON line, `--no-vsync` runs
 // unpaced, `--trace FILE` writes what the player saw, heard and felt as JSON lines.
+//
+// Recording (app/PlayRecording.h): the last ten minutes are kept and written by F9 or a crash;
+// `--record FILE` writes the whole session; `--replay FILE` shows a recording (app/PlayReplay.h).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,6 +25,8 @@
 #include "app/Commands.h"
 #include "app/GameHost.h"
 #include "app/Output.h"
+#include "app/PlayRecording.h"
+#include "app/PlayReplay.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
 #include "flow/GamePlayManager.h"
@@ -49,6 +54,8 @@ struct PlayOptions {
     bool noVsync = false;
     bool stats = false;
     bool mute = false;
+    std::string record;  // --record FILE
+    std::string replay;  // --replay FILE
 };
 
 double MillisecondsSince(Clock::time_point from) {
@@ -81,6 +88,9 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
     const bool fixedClock = !options.screenshot.empty();
     GameHost host(common, !fixedClock);
     Platform::Engine& engine = host.engine();
+    // After the host, so that it lets go of the engine first.
+    PlayRecording recording(common, options.record);
+    recording.Attach(host);
 
     Platform::GameWindowSettings settings;
     settings.window.width = options.width;
@@ -104,6 +114,21 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         return host.BootExitCode();
     const double windowReadyMs = MillisecondsSince(processStart);
     AddOverlayInfo(window->Overlay());
+    window->Overlay().AddInfo("frame", [&recording] { return std::to_string(recording.Frames()); });
+    window->SetKeyHook([&](const std::string& key) {
+        if (key != "F9")
+            return false;
+        std::string error;
+        const std::string written = recording.WriteRing(error);
+        if (written.empty()) {
+            Platform::Log::Error("F9: the last minutes could not be written: {}", error);
+            window->Overlay().ShowNotice("The recording could not be written: " + error);
+        } else {
+            Platform::Log::Info("F9: the last minutes were written to {}", written);
+            window->Overlay().ShowNotice("Recording written to " + written);
+        }
+        return true;
+    });
     const FrameHook bot = options.bot ? MakeBot(engine, common.seed) : FrameHook{};
 
     // The window paces itself to the game's target frame rate when vsync is wanted: a display that
@@ -112,6 +137,7 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
     std::vector<double> frameMs, stepMs, renderMs;
     double firstFrameMs = 0;
     Clock::time_point deadline = Clock::now();
+    Clock::time_point lastFrameStart = Clock::now();
     int frame = 0;
     for (;; ++frame) {
         const auto frameStart = Clock::now();
@@ -119,7 +145,13 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
             break;
         if (bot)
             bot(engine);
+        // The frame's real time is measured here, not by the engine, so that the recording holds it.
+        const float frameSeconds =
+            fixedClock ? -1.0f : std::chrono::duration<float>(frameStart - lastFrameStart).count();
+        lastFrameStart = frameStart;
+        recording.BeforeStep(engine, frameSeconds);
         engine.Step();
+        recording.AfterStep(engine);
         const double step = MillisecondsSince(frameStart);
         const auto renderStart = Clock::now();
         window->Render();
@@ -206,6 +238,15 @@ void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     play->add_flag("--no-vsync", options->noVsync, "do not wait for the display: run as fast as possible");
     play->add_flag("--stats", options->stats, "print frame timings as JSON at the end");
     play->add_flag("--mute", options->mute, "do not open the sound device");
+    CLI::Option* record = play->add_option("--record", options->record,
+                                           "write the whole session's input to this file, to replay it")
+                              ->type_name("FILE");
+    play->add_option(
+            "--replay", options->replay,
+            "show a recording at its own speed: Space pauses, Right steps, Up/Down change the speed, "
+            "Left/PageUp/PageDown/Home/End seek")
+        ->type_name("FILE")
+        ->excludes(record);
     AddServiceOptions(*play, common);
     play->callback([&run, &common, options] {
         run = [&common, options]() -> int {
@@ -214,6 +255,15 @@ void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
                 return 2;
             }
 #if GUNARENA_HAS_WINDOW
+            if (!options->replay.empty()) {
+                Platform::GameWindowSettings settings;
+                settings.window.width = options->width;
+                settings.window.height = options->height;
+                settings.window.fullscreen = options->fullscreen;
+                settings.window.vsync = !options->noVsync;
+                settings.sound = !options->mute;
+                return PlayReplay(common, settings, options->replay);
+            }
             return Play(common, *options);
 #else
             (void)common;

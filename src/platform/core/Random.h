@@ -24,6 +24,11 @@ public:
     float Value();
     /// Uniform index in [0, count); 0 when count is 0.
     std::uint64_t Below(std::uint64_t count);
+    /// A fingerprint of where the sequence is: equal for two sources that will give the same numbers.
+    std::uint64_t StateHash() const {
+        return state[0] ^ (state[1] * 0x9e3779b97f4a7c15ull) ^ (state[2] << 1) ^
+               (state[3] * 0xbf58476d1ce4e5b9ull);
+    }
 
 private:
     std::uint64_t state[4];

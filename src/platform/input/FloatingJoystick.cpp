@@ -4,8 +4,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/record/InputRecorder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiSystem.h"
 
 namespace Platform {
 
@@ -104,6 +106,8 @@ void FloatingJoystick::SetKeyAxes(float horizontal, float vertical) {
     const glm::vec2 raw = Finite({horizontal, vertical})
                               ? glm::clamp(glm::vec2(horizontal, vertical), glm::vec2(-1.0f), glm::vec2(1.0f))
                               : glm::vec2(0.0f);
+    if (UiSystem* ui = engine().FindSystem<UiSystem>(); ui != nullptr && ui->Recorder() != nullptr)
+        ui->Recorder()->Record(InputEvent{InputKind::KeyAxes, 0, raw});
     // A diagonal of two keys is a full deflection, not a longer one.
     keyInput = raw == glm::vec2(0.0f) ? raw : Shape(raw);
 }

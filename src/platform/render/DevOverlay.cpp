@@ -94,7 +94,9 @@ void DevOverlay::Draw(const FrameFigures& f) {
     // The stand-in ad network plays no video: a card covers the game while an ad "plays".
     const AdNetwork* ads = engine.FindSystem<AdNetwork>();
     const RewardedAd* playingAd = ads != nullptr ? ads->Playing() : nullptr;
-    if (!visible && !savesFailing && playingAd == nullptr)
+    if (!notice.empty() && std::chrono::steady_clock::now() >= noticeUntil)
+        notice.clear();
+    if (!visible && !savesFailing && playingAd == nullptr && notice.empty())
         return;
     if (!EnsureStarted())
         return;
@@ -106,6 +108,8 @@ void DevOverlay::Draw(const FrameFigures& f) {
         DrawSaveNotice(*store);
     if (playingAd != nullptr)
         DrawAdCard(*playingAd);
+    if (!notice.empty())
+        DrawNotice();
     if (visible)
         DrawFigures(f);
     ImGui::Render();
@@ -123,6 +127,26 @@ void DevOverlay::DrawSaveNotice(const SaveStore& store) {
     ImGui::TextColored(ImVec4(1.0f, 0.35f, 0.3f, 1.0f), "Progress is not being saved");
     ImGui::TextDisabled("%s", store.LastWriteError().c_str());
     ImGui::TextDisabled("%d saves failed; trying again at every save", store.FailedWrites());
+    ImGui::End();
+}
+
+void DevOverlay::ShowNotice(std::string text, double seconds) {
+    notice = std::move(text);
+    noticeUntil =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+}
+
+void DevOverlay::DrawNotice() {
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y - 10), ImGuiCond_Always,
+                            ImVec2(0.5f, 1.0f));
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    ImGui::Begin("##notice", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::TextUnformatted(notice.c_str());
     ImGui::End();
 }
 

@@ -3,6 +3,7 @@
 // whatever the app adds (the current level row), and the save store's keys. It is made the first
 // time it is shown, so a normal start pays nothing for it. It reads the game and never changes it.
 // While saves are failing it also shows a notice that progress is not being saved, overlay or not.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,18 +42,24 @@ public:
     bool CapturesKeyboard() const;
     /// Gives the event to the overlay; true when the overlay used it (the game must not see it).
     bool HandleEvent(const SDL_Event& event);
+    /// A notice shown at the top of the screen, overlay or not, for `seconds` of real time (where a
+    /// recording was written); an empty text takes it down.
+    void ShowNotice(std::string text, double seconds = 6);
     /// Draws over the frame when visible, and the failing-saves notice whenever saves are failing.
     void Draw(const FrameFigures& figures);
 
 private:
     bool EnsureStarted();
     void DrawSaveNotice(const SaveStore& store);
+    void DrawNotice();
     void DrawAdCard(const RewardedAd& ad);
     void DrawFigures(const FrameFigures& figures);
 
     Window& window;
     Engine& engine;
     bool visible = false;
+    std::string notice;
+    std::chrono::steady_clock::time_point noticeUntil;
     bool started = false;
     bool failed = false;
     std::vector<std::pair<std::string, std::function<std::string()>>> infos;

@@ -160,8 +160,12 @@ bool GameWindow::PumpEvents() {
                 window->SetFullscreen(!window->Fullscreen());
                 continue;
             }
+            if (keyHook && !overlay->CapturesKeyboard() && keyHook(SDL_GetKeyName(e.key.keysym.sym)))
+                continue;
         }
         if (overlay->HandleEvent(e))
+            continue;
+        if (!inputEnabled)
             continue;
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window->Handle(), &ww, &wh);
@@ -169,7 +173,8 @@ bool GameWindow::PumpEvents() {
         input->HandleEvent(e, engine, {ww, wh}, screenSize);
     }
     SyncScreenSize();
-    input->UpdateKeys(engine, !overlay->CapturesKeyboard());
+    if (inputEnabled)
+        input->UpdateKeys(engine, !overlay->CapturesKeyboard());
     return open;
 }
 

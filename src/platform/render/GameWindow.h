@@ -54,6 +54,13 @@ public:
     /// The app's timings of the last frame, for the overlay.
     void ReportTimes(float frameMs, float stepMs);
 
+    /// False: the person's pointers and keys do not reach the game (a replay plays it); the window's
+    /// own keys still work.
+    void SetInputEnabled(bool value) { inputEnabled = value; }
+    /// Called with a key's name ("Space", "F9", "Left") when it goes down (no repeats), after the
+    /// window's own keys; returning true keeps the key from the game.
+    void SetKeyHook(std::function<bool(const std::string& key)> hook) { keyHook = std::move(hook); }
+
     Window& GetWindow() { return *window; }
     DevOverlay& Overlay() { return *overlay; }
 
@@ -74,6 +81,8 @@ private:
     DevOverlay::FrameFigures figures;
     glm::ivec2 screenSize{0};
     bool presented = false;
+    bool inputEnabled = true;
+    std::function<bool(const std::string& key)> keyHook;
 };
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
+#include "platform/record/InputRecorder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ComponentLookup.h"
 #include "platform/ui/Graphic.h"
@@ -15,6 +16,19 @@
 #include "platform/ui/TweenManager.h"
 
 namespace Platform {
+
+namespace {
+
+// Marks a pointer call under way, so that the calls it makes itself are not reported again.
+struct InputScope {
+    explicit InputScope(int& depth) : depth(depth) { ++depth; }
+    ~InputScope() { --depth; }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+    int& depth;
+};
+
+}  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine(engine), tweens(std::make_unique<TweenManager>(engine)) {}
 
@@ -35,6 +49,8 @@ void UiSystem::SetScreenSize(glm::vec2 pixels) {
                      screenSize.y);
         return;
     }
+    if (recorder != nullptr && pixels != screenSize)
+        recorder->Record(InputEvent{InputKind::ScreenSize, 0, pixels});
     screenSize = pixels;
 }
 
@@ -153,7 +169,14 @@ Component* UiSystem::HandlerAt(GameObject* go) {
 }
 
 // ---- pointers -------------------------------------------------------------------------------------
+void UiSystem::Report(InputKind kind, glm::vec2 screen, int pointerId) {
+    if (recorder != nullptr && inputDepth == 0)
+        recorder->Record(InputEvent{kind, pointerId, screen});
+}
+
 bool UiSystem::PointerDown(glm::vec2 screen, int pointerId) {
+    Report(InputKind::PointerDown, screen, pointerId);
+    const InputScope scope(inputDepth);
     if (auto it = pointers.find(pointerId); it != pointers.end()) {
         // A down without an up (a lost release): end the old press where it was last seen.
         PointerUp(it->second.lastPosition, pointerId);
@@ -167,6 +190,8 @@ bool UiSystem::PointerDown(glm::vec2 screen, int pointerId) {
 }
 
 void UiSystem::PointerMove(glm::vec2 screen, int pointerId) {
+    Report(InputKind::PointerMove, screen, pointerId);
+    const InputScope scope(inputDepth);
     auto it = pointers.find(pointerId);
     if (it == pointers.end())
         return;  // hovering: nothing listens to that
@@ -177,6 +202,8 @@ void UiSystem::PointerMove(glm::vec2 screen, int pointerId) {
 }
 
 void UiSystem::PointerUp(glm::vec2 screen, int pointerId) {
+    Report(InputKind::PointerUp, screen, pointerId);
+    const InputScope scope(inputDepth);
     auto it = pointers.find(pointerId);
     if (it == pointers.end())
         return;
@@ -197,6 +224,8 @@ void UiSystem::PointerUp(glm::vec2 screen, int pointerId) {
 }
 
 void UiSystem::Tap(glm::vec2 screen, int pointerId) {
+    Report(InputKind::Tap, screen, pointerId);
+    const InputScope scope(inputDepth);
     PointerDown(screen, pointerId);
     PointerUp(screen, pointerId);
 }

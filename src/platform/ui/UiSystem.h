@@ -32,6 +32,8 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class InputRecorder;
+enum class InputKind : std::uint8_t;
 class TweenManager;
 struct Rect;
 
@@ -67,6 +69,12 @@ public:
     Component* PointerOwner(int pointerId) const;
     bool IsPointerDown(int pointerId) const { return pointers.count(pointerId) != 0; }
 
+    /// Where the pointer calls and screen sizes given from outside are reported first (a recording);
+    /// not owned; nullptr (the default) reports nothing. A call made inside another (a Tap's down and
+    /// up) is not reported again.
+    void SetRecorder(InputRecorder* value) { recorder = value; }
+    InputRecorder* Recorder() const { return recorder; }
+
     /// Raised for every click a button takes (a tap or Press), before the click's own calls run.
     Event<UiSystem, Button&> OnButtonClick{this};
 
@@ -91,6 +99,7 @@ private:
     Graphic* RaycastTree(GameObject& go, const glm::mat4& parentToWorld, const Rect& parentRect,
                          glm::vec2 screen) const;
     static Component* HandlerAt(GameObject* go);
+    void Report(InputKind kind, glm::vec2 screen, int pointerId);
 
     Engine& engine;
     glm::vec2 screenSize{1080.0f, 1920.0f};
@@ -98,6 +107,8 @@ private:
     std::vector<CanvasEntry> canvases;
     std::uint64_t lastCanvasOrder = 0;
     std::map<int, PointerState> pointers;
+    InputRecorder* recorder = nullptr;
+    int inputDepth = 0;  // pointer calls under way: only the outermost is reported
 };
 
 }  // namespace Platform
