@@ -16,6 +16,7 @@
 #include "generators/LevelsGenerator.h"
 #include "network/GetGenerateLevelDatalListRequest.h"
 #include "network/RequestManaget.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpServer.h"
@@ -24,10 +25,8 @@
 namespace {
 
 std::string DefaultTableText() {
-    std::ifstream in(std::string(GUNARENA_CONTENT_DIR) + "/tables/DefaultLevels.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Platform::ContentFolder::ReadFile(Platform::ContentFolder::Current(), "tables/DefaultLevels.json")
+        .value_or("");
 }
 
 // A server that answers /table with the default table and holds /silent until it goes.

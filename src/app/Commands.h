@@ -13,6 +13,7 @@ namespace App {
 
 struct CommonOptions {
     std::string savePath;                     ///< empty: the default save store path
+    std::string contentPath;                  ///< --content DIR; empty: looked for (ContentFolder)
     std::string configPath;                   ///< deployment settings file; empty: none (nothing is built in)
     Platform::DeploymentSettings deployment;  ///< read from `configPath` before any command runs
     std::uint64_t seed = 1;
@@ -30,6 +31,7 @@ void AddSaveCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddBenchCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 void AddTableCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
+void AddBalanceCommand(CLI::App& app, CommonOptions& common, CommandRun& run);
 /// --ads, --analytics-log and --trace, on the commands that run the game (play, sim).
 void AddServiceOptions(CLI::App& command, CommonOptions& common);
 /// `table serve`, under the `table` command.

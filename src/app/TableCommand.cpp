@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/Output.h"
 #include "generators/LevelsGenerateTableDatas.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/json/Json.h"
 
 #include <fmt/format.h>
@@ -51,7 +52,8 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 // The boss period the session controller is given in the shipped first scene.
 int ContentBossesSchedule() {
-    const auto text = ReadFile(std::string(GUNARENA_CONTENT_DIR) + "/scenes/Init.json");
+    const auto text =
+        Platform::ContentFolder::ReadFile(Platform::ContentFolder::Current(), "scenes/Init.json");
     const auto scene = text ? Platform::Json::Parse(*text) : std::nullopt;
     const nlohmann::json* objects = scene ? Platform::Json::FindMember(*scene, "objects") : nullptr;
     if (objects == nullptr || !objects->is_array())

@@ -1,12 +1,16 @@
 // gunarena: the game and its tools in one command.
+#include <fmt/format.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "app/BuildInfo.h"
 #include "app/Commands.h"
 #include "app/Output.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/log/Log.h"
 #include "platform/services/DeploymentSettings.h"
 
@@ -31,6 +35,18 @@ bool EmptySavePathGiven(const CLI::App& app, const App::CommonOptions& common) {
     return false;
 }
 
+// What --version prints: the version, the commit built and the content folder a run would use.
+std::string VersionText(const std::string& contentOption) {
+    const auto search = Platform::ContentFolder::Find(Platform::ContentFolder::ProcessSources(contentOption));
+    return fmt::format("gunarena {} (commit {})\ncontent: {}", App::BuildInfo::Version(),
+                       App::BuildInfo::Commit(), search.Describe());
+}
+
+// The commands that play the game and cannot start without its content.
+bool NeedsContent(const CLI::App& app) {
+    return app.got_subcommand("play") || app.got_subcommand("sim");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +64,15 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--log-level", common.logLevel, "trace|debug|info|warning|error|off")
         ->capture_default_str();
+    app.add_option("--content", common.contentPath,
+                   "the game's content folder (default: $GUNARENA_CONTENT, else share/gunarena/content "
+                   "beside the installed program, else the build tree's content/)")
+        ->type_name("DIR");
+    // After --content, whose value is taken first, so that the content folder shown is the one a run
+    // with the same options would use.
+    app.set_version_flag(
+        "--version", [&common] { return VersionText(common.contentPath); },
+        "print the version, the commit it was built from and the content folder in use, and exit");
 
     App::CommandRun run;
     App::AddPlayCommand(app, common, run);
@@ -55,6 +80,7 @@ int main(int argc, char** argv) {
     App::AddSaveCommand(app, common, run);
     App::AddBenchCommand(app, common, run);
     App::AddTableCommand(app, common, run);
+    App::AddBalanceCommand(app, common, run);
 
     try {
         app.parse(argc, argv);
@@ -90,5 +116,15 @@ int main(int argc, char** argv) {
         common.deployment = std::move(*read.settings);
         Platform::Log::Info("--config {}: {}", common.configPath, common.deployment.Summary());
     }
+    const auto content =
+        Platform::ContentFolder::Find(Platform::ContentFolder::ProcessSources(common.contentPath));
+    if (!content.Found() && NeedsContent(app)) {
+        std::fprintf(stderr,
+                     "gunarena: cannot find the game's content folder (%s); give it with --content DIR or "
+                     "$%s\n",
+                     content.Describe().c_str(), Platform::ContentFolder::kEnvironmentVariable);
+        return 2;
+    }
+    Platform::ContentFolder::Use(content.folder);
     return App::Output::Finish(run ? run() : 0);
 }

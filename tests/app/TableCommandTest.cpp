@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandRunner.h"
+#include "platform/content/ContentFolder.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ const char* const kWarnedTable = R"({"values": [["version", "2"],
 
 TEST(TableCommandTest, TheShippedTableChecksCleanWithItsLevelsAndBosses) {
     CommandRunner runner;
-    const auto check = runner.Run("table check '" GUNARENA_CONTENT_DIR "/tables/DefaultLevels.json'");
+    const auto check =
+        runner.Run("table check '" + Platform::ContentFolder::Current() + "/tables/DefaultLevels.json'");
     ASSERT_EQ(check.exitCode, 0) << check.err;
     EXPECT_NE(check.out.find("version: 1\n"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("rows: 60\n"), std::string::npos) << check.out;

@@ -13,6 +13,7 @@
 #include "generators/LevelGenerateData.h"
 #include "generators/LevelsGenerateTableDatas.h"
 #include "generators/LevelsGenerator.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/json/Json.h"
@@ -152,10 +153,7 @@ TEST_F(LevelsGeneratorTest, ATableWithoutRowsNeverReplacesTheTableInUse) {
 // ---- the shipped default table ------------------------------------------------------------------
 
 std::string ContentText(const std::string& relative) {
-    std::ifstream in(std::string(GUNARENA_CONTENT_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Platform::ContentFolder::ReadFile(Platform::ContentFolder::Current(), relative).value_or("");
 }
 
 // The session controller's boss period as the first scene sets it.

@@ -1,8 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/content/ContentFolder.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/GameObject.h"
@@ -293,12 +291,7 @@ std::optional<std::string> ContentLibrary::ReadText(std::string_view relativePat
         Log::Error("content path '{}' leaves the content folder; refused", key);
         return std::nullopt;
     }
-    std::ifstream in(directory + "/" + key, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ContentFolder::ReadFile(directory, key);
 }
 
 std::optional<nlohmann::json> ContentLibrary::ReadJson(std::string_view relativePath, std::string& error) {

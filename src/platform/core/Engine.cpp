@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "platform/content/ContentFolder.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/log/Log.h"
 
@@ -21,7 +22,7 @@ struct Engine::StagedScene {
 // ---------------------------------------------------------------------------------------------------
 Engine::Engine(EngineSettings s) : settings(std::move(s)), rng(settings.seed) {
     if (settings.contentDir.empty())
-        settings.contentDir = GUNARENA_CONTENT_DIR;
+        settings.contentDir = ContentFolder::Current();
     previousCurrent = currentEngine;
     currentEngine = this;
     pinnedScene = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -84,7 +85,7 @@ void Engine::Step() {
     routines.ResumeDue(clock);
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->AfterUpdate();
-    const std::size_t lateCount = updateList.size();
+    const std::size_t lateCount = lateUpdaters > 0 ? updateList.size() : 0;
     for (std::size_t i = 0; i < lateCount; ++i) {
         if ((updateHooks[i] & TypeInfo::LateUpdateHook) == 0)
             continue;
@@ -136,10 +137,10 @@ bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
 void Engine::AdvanceTime() {
     float real = settings.frameSeconds;
     const auto now = std::chrono::steady_clock::now();
-    if (settings.realClock) {
-        real = nextFrameSeconds >= 0 ? nextFrameSeconds
-                                     : std::chrono::duration<float>(now - lastFrameStart).count();
-    }
+    if (nextFrameSeconds >= 0)
+        real = nextFrameSeconds;  // a replay gives either clock the frame's recorded length
+    else if (settings.realClock)
+        real = std::chrono::duration<float>(now - lastFrameStart).count();
     nextFrameSeconds = -1;
     lastFrameStart = now;
     clock.frameCount += 1;
@@ -174,7 +175,7 @@ void Engine::RunFixedSteps() {
     while (clock.fixedTime + step <= clock.time + 1e-7 && guard++ < 8) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        const std::size_t count = updateList.size();
+        const std::size_t count = fixedUpdaters > 0 ? updateList.size() : 0;
         for (std::size_t i = 0; i < count; ++i) {
             if ((updateHooks[i] & TypeInfo::FixedUpdateHook) == 0)
                 continue;
@@ -229,6 +230,7 @@ void Engine::ComponentAttached(Component& c) {
         c.updateIndex = static_cast<int>(updateList.size());
         updateList.push_back(&c);
         updateHooks.push_back(static_cast<std::uint8_t>(c.Type().hooks));
+        CountHooks(updateHooks.back(), 1);
     }
     if (!c.owner->activeInHierarchy || c.destroyRequested)
         return;
@@ -391,6 +393,7 @@ void Engine::DestroyComponentNow(Component& c) {
         c.OnDestroy();
     if (c.updateIndex >= 0) {
         updateList[static_cast<std::size_t>(c.updateIndex)] = nullptr;
+        CountHooks(updateHooks[static_cast<std::size_t>(c.updateIndex)], -1);
         updateHooks[static_cast<std::size_t>(c.updateIndex)] = 0;
         ++removedInUpdateList;
         c.updateIndex = -1;
@@ -519,6 +522,14 @@ void Engine::RunDestruction() {
             }
         }
     }
+}
+
+void Engine::CountHooks(unsigned hooks, int change) {
+    auto count = [change](std::size_t& n) { n = change > 0 ? n + 1 : n - 1; };
+    if ((hooks & TypeInfo::FixedUpdateHook) != 0)
+        count(fixedUpdaters);
+    if ((hooks & TypeInfo::LateUpdateHook) != 0)
+        count(lateUpdaters);
 }
 
 void Engine::CompactUpdateList() {

@@ -67,7 +67,7 @@ struct AsyncOperation {
 };
 
 struct EngineSettings {
-    std::string contentDir;  ///< empty: the build's content/ folder
+    std::string contentDir;  ///< empty: the process's content folder (ContentFolder::Current)
     std::uint64_t seed = 1;
     bool realClock = false;  ///< false: every frame advances exactly frameSeconds
     float frameSeconds = 1.0f / 60.0f;
@@ -113,7 +113,7 @@ public:
     void RunFrames(int count);
     /// Runs frames until `done` or `maxFrames`; returns true when `done` came true.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
-    /// Real seconds for the next frame when the clock is real (the window passes measured time).
+    /// Real seconds for the next frame, with either clock (a recording's frame lengths); once.
     void SetNextFrameSeconds(float seconds) { nextFrameSeconds = seconds; }
     /// Called at the very end of every frame, after destruction and scene loads, where what the frame
     /// left behind can be read (the trace recorder does). One hook; an empty function removes it.
@@ -270,6 +270,8 @@ private:
     void MarkDestroy(GameObject& go);
     void DetachAndDelete(GameObject& go);
     void CompactUpdateList();
+    // Adds `change` (1 or -1) to the counts of the hooks an update list entry has.
+    void CountHooks(unsigned hooks, int change);
     void PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const;
 
     EngineSettings settings;
@@ -288,6 +290,10 @@ private:
     // the many components that only hold data (colliders, movers) without touching them.
     std::vector<std::uint8_t> updateHooks;
     std::size_t removedInUpdateList = 0;
+    // Entries of the update list whose kind overrides FixedUpdate / LateUpdate: while none does, the
+    // frame skips that pass over the list.
+    std::size_t fixedUpdaters = 0;
+    std::size_t lateUpdaters = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<PendingDestroy> pendingDestroy;
 
