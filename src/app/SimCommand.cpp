@@ -14,10 +14,17 @@
 //                       lines (platform/trace/TraceRecorder.h); the same seed writes the same file.
 //                       A file that cannot be opened stops the run with exit 2, one whose writes fail
 //                       ends it with exit 1 unless a code above applies.
+//   --record FILE       (either mode) writes the run's input and a checkpoint every 60 frames to FILE
+//                       (app/RunRecorder.h); a file that cannot be written stops the run with exit 1.
+//   --replay FILE       plays a recording again, without the bot, as fast as it can: the same lines as
+//                       the recorded run, then {"result": "replay matched"} or "replay went apart" with
+//                       the first frame whose checkpoint differs (exit 5). Exit 2 for a file that is not
+//                       a recording of this format version.
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -29,6 +36,8 @@
 #include "app/Commands.h"
 #include "app/GameHost.h"
 #include "app/Output.h"
+#include "app/SimReport.h"
+#include "app/SimTape.h"
 #include "app/bot/Bot.h"
 #include "app/bot/BotSkill.h"
 #include "boosters/talents/Talent.h"
@@ -45,14 +54,22 @@
 #include "game_data/GameSessionData.h"
 #include "game_data/LevelSessionData.h"
 #include "game_data/SaveKeys.h"
+#include "generators/CoinBoxGenerator.h"
 #include "mechanics/HealthSystem.h"
+#include "pickups/DailyBonusPanel.h"
+#include "pickups/PowerUp.h"
+#include "pickups/RewardMidLevelSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpService.h"
 #include "platform/storage/SaveStore.h"
 #include "player/Player.h"
+#include "ui/MidLevelRewardPanel.h"
 #include "ui/WinPanel.h"
+#include "ui/screens/upgrade/FirearmsUpgradePanel.h"
+#include "ui/screens/upgrade/GrenadeUpgradePanel.h"
+#include "weapons/Grenade.h"
 
 namespace App {
 
@@ -63,6 +80,8 @@ struct SimArguments {
     int levels = 0;
     std::string botSkill = "good";
     double maxSeconds = 0;  // 0: a generous budget per level asked for
+    std::string record;     // --record FILE
+    std::string replay;     // --replay FILE
 };
 
 // Simulated seconds a level may take on average before a run counts as stuck, when --max-seconds is
@@ -108,8 +127,7 @@ int SaveFailures(Platform::Engine& engine) {
 
 // Each line is flushed as it is printed: whoever follows a long run reads it as it happens.
 void PrintLine(const nlohmann::ordered_json& line) {
-    Output::Print("{}\n", line.dump());
-    Output::Flush();
+    SimReport::Print(line);
 }
 
 // The sim lets no frame pass while a server reply is on its way (each is bounded by the client's
@@ -120,13 +138,17 @@ void Step(Platform::Engine& engine) {
     engine.Step();
 }
 
-int RunFrames(const CommonOptions& common, int frames) {
+int RunFrames(const CommonOptions& common, int frames, SimTape& tape) {
     const auto start = std::chrono::steady_clock::now();
     GameHost host(common);
+    tape.Attach(host);
     if (!host.Boot())
         return host.BootExitCode();
-    for (int frame = 0; frame < frames; ++frame)
+    for (int frame = 0; frame < frames; ++frame) {
+        tape.Before(host.engine());
         Step(host.engine());
+        tape.After(host.engine());
+    }
     nlohmann::ordered_json out;
     out["frames"] = frames;
     out["simulated_seconds"] = host.engine().time().time;
@@ -134,8 +156,8 @@ int RunFrames(const CommonOptions& common, int frames) {
     out["save_failures"] = SaveFailures(host.engine());
     PrintLine(out);
     if (out["save_failures"] > 0)
-        return kSavesFailedExit;
-    return host.TraceFailed() ? 1 : 0;
+        return tape.Finish(kSavesFailedExit);
+    return tape.Finish(host.TraceFailed() ? 1 : 0);
 }
 
 // One level attempt, from its scene having loaded to the next scene load starting: a win's attempt
@@ -155,7 +177,14 @@ struct Attempt {
     // The key of the talent taken while the level was up (the offer comes before the fight).
     std::optional<std::string> talent = std::nullopt;
     int revives = 0;
-    int doubleCoins = 0;  // paid by the double-coins ad after the win
+    int doubleCoins = 0;                               // paid by the double-coins ad after the win
+    std::uint64_t grenadesBefore = 0;                  // grenades armed in the run before this attempt began
+    int health = 0;                                    // the hero's health as the level began
+    int powerUps = 0;                                  // power-ups taken (weapon boxes' firearms too)
+    int hearts = 0;                                    // health power-ups among them
+    int boxes = 0;                                     // treasure boxes opened
+    int boxCoins = 0;                                  // the coins they credited
+    std::optional<bool> midRewardKept = std::nullopt;  // the mid-level reward panel's answer, if it showed
     // A win counts once its panel has been answered and closed.
     bool winPanelSeen = false;
     bool winCounted = false;
@@ -163,18 +192,23 @@ struct Attempt {
 
 class LevelsRun {
 public:
-    LevelsRun(const CommonOptions& common, const SimArguments& args, Bot::BotSkill skill)
-        : common(common), args(args), skill(skill) {}
+    LevelsRun(const CommonOptions& common, const SimArguments& args, Bot::BotSkill skill, SimTape& tape)
+        : common(common), args(args), skill(skill), tape(tape) {}
 
     int Run() {
         const auto start = std::chrono::steady_clock::now();
         GameHost host(common);
+        tape.Attach(host);
         if (!host.Boot())
             return host.BootExitCode();
         Platform::Engine& engine = host.engine();
         if (!Listen(engine))
             return 1;
-        Bot::Bot bot(engine, skill, common.seed);
+        // A replay gives the recorded input in the bot's place.
+        std::optional<Bot::Bot> bot;
+        if (!tape.Replaying())
+            bot.emplace(engine, skill, common.seed);
+        const auto doing = [&bot] { return bot ? bot->Doing() : std::string("replaying"); };
         const double budget = args.maxSeconds > 0 ? args.maxSeconds : kDefaultSecondsPerLevel * args.levels;
         Platform::Log::Info("sim: playing until {} levels are won (bot {}, seed {}, at most {} simulated s)",
                             args.levels, args.botSkill, common.seed, budget);
@@ -199,12 +233,16 @@ public:
                 Platform::Log::Warning(
                     "sim: {} simulated seconds ran out with {} of {} levels won; the bot was {} in scene "
                     "'{}'",
-                    budget, levelsWon, args.levels, bot.Doing(), engine.ActiveScene().Name());
+                    budget, levelsWon, args.levels, doing(), engine.ActiveScene().Name());
                 if (attempt) {
                     PrintAttempt(*attempt, attempt->end == Attempt::End::Playing);
                     attempt.reset();
                 }
                 exitCode = 3;
+                break;
+            }
+            if (tape.Ended()) {
+                Platform::Log::Info("sim: the recording ends at frame {}", engine.time().frameCount);
                 break;
             }
             if (news) {
@@ -214,12 +252,15 @@ public:
                 lastNews = now;
                 Platform::Log::Warning(
                     "sim: nothing has happened for {} simulated s: level {}, scene '{}', bot {}; {}",
-                    kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), bot.Doing(),
+                    kQuietSeconds, CurrentLevel(), engine.ActiveScene().Name(), doing(),
                     DescribeFight(engine));
             }
             TakeFigures();
-            bot.Think();
+            if (bot)
+                bot->Think();
+            tape.Before(engine);
             Step(engine);
+            tape.After(engine);
         }
         Unlisten();
 
@@ -234,13 +275,13 @@ public:
         summary["level_no"] = CurrentLevel();
         summary["bot_skill"] = args.botSkill;
         summary["seed"] = common.seed;
-        summary["taps"] = bot.Taps();
+        summary["taps"] = bot ? bot->Taps() : tape.Taps();
         const int saveFailures = SaveFailures(engine);
         summary["save_failures"] = saveFailures;
         PrintLine(summary);
         if (saveFailures > 0)
-            return kSavesFailedExit;
-        return exitCode == 0 && host.TraceFailed() ? 1 : exitCode;
+            return tape.Finish(kSavesFailedExit);
+        return tape.Finish(exitCode == 0 && host.TraceFailed() ? 1 : exitCode);
     }
 
 private:
@@ -282,6 +323,73 @@ private:
             });
         else
             Platform::Log::Warning("sim: the game has no win panel; no win can be answered and counted");
+        hero = Player::Instance();
+        if (Player* h = hero.Get())
+            powerUpId = h->OnPowerUpTaken.Subscribe([this](PowerUp& taken) {
+                news = true;
+                if (!attempt)
+                    return;
+                ++attempt->powerUps;
+                if (taken.IsHealthPowerUp())
+                    ++attempt->hearts;
+            });
+        boxGenerator = engine.FindObjectOfType<CoinBoxGenerator>(true);
+        if (CoinBoxGenerator* boxes = boxGenerator.Get())
+            boxId = boxes->OnCoinBoxOpened.Subscribe([this](int coins) {
+                news = true;
+                if (!attempt)
+                    return;
+                ++attempt->boxes;
+                attempt->boxCoins += coins;
+            });
+        // Purchases in the menu: a line each, with what they left.
+        firearmShop = engine.FindObjectOfType<UI::Screens::FirearmsUpgradePanel>(true);
+        if (UI::Screens::FirearmsUpgradePanel* shop = firearmShop.Get())
+            upgradeId =
+                shop->OnUpgradePurchased.Subscribe([this](const UI::Screens::FirearmUpgradePurchase& bought) {
+                    news = true;
+                    nlohmann::ordered_json line;
+                    line["menu"] = "upgrade";
+                    line["key"] = bought.key;
+                    line["price"] = bought.price;
+                    line["firearm_level"] = bought.firearmLevel;
+                    line["upgrade_level"] = bought.upgradeLevel;
+                    line["balance"] = bought.balance;
+                    PrintLine(line);
+                });
+        grenadeShop = engine.FindObjectOfType<UI::Screens::GrenadeUpgradePanel>(true);
+        if (UI::Screens::GrenadeUpgradePanel* shop = grenadeShop.Get())
+            grenadeBuyId =
+                shop->OnGrenadePurchased.Subscribe([this](const UI::Screens::GrenadePurchase& bought) {
+                    news = true;
+                    nlohmann::ordered_json line;
+                    line["menu"] = "grenade";
+                    line["key"] = bought.key;
+                    line["price"] = bought.price;
+                    line["count"] = bought.count;
+                    line["balance"] = bought.balance;
+                    PrintLine(line);
+                });
+        dailyBonus = engine.FindObjectOfType<DailyBonusPanel>(true);
+        if (DailyBonusPanel* bonus = dailyBonus.Get())
+            bonusId = bonus->OnCoinsClaimed.Subscribe([this](int amount) {
+                news = true;
+                nlohmann::ordered_json line;
+                line["menu"] = "daily_bonus";
+                line["amount"] = amount;
+                const Economy::CurrencyManager* currency = Economy::CurrencyManager::Instance();
+                line["balance"] = currency != nullptr ? currency->GetCoins()
+                                                      : GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
+                PrintLine(line);
+            });
+        if (RewardMidLevelSystem* rewards = RewardMidLevelSystem::Instance())
+            midPanel = rewards->RewardPanel();
+        if (UI::MidLevelRewardPanel* panel = midPanel.Get())
+            midRewardId = panel->OnRewardDecided.Subscribe([this](bool kept) {
+                news = true;
+                if (attempt)
+                    attempt->midRewardKept = kept;
+            });
         return true;
     }
 
@@ -297,6 +405,18 @@ private:
             manager->OnAddedTalent.Unsubscribe(talentId);
         if (WinPanel* panel = winPanel.Get())
             panel->OnDoubleCoinsPaid.Unsubscribe(doubleCoinsId);
+        if (Player* h = hero.Get())
+            h->OnPowerUpTaken.Unsubscribe(powerUpId);
+        if (CoinBoxGenerator* boxes = boxGenerator.Get())
+            boxes->OnCoinBoxOpened.Unsubscribe(boxId);
+        if (UI::MidLevelRewardPanel* panel = midPanel.Get())
+            panel->OnRewardDecided.Unsubscribe(midRewardId);
+        if (UI::Screens::FirearmsUpgradePanel* shop = firearmShop.Get())
+            shop->OnUpgradePurchased.Unsubscribe(upgradeId);
+        if (DailyBonusPanel* bonus = dailyBonus.Get())
+            bonus->OnCoinsClaimed.Unsubscribe(bonusId);
+        if (UI::Screens::GrenadeUpgradePanel* shop = grenadeShop.Get())
+            shop->OnGrenadePurchased.Unsubscribe(grenadeBuyId);
     }
 
     int CurrentLevel() const {
@@ -340,6 +460,9 @@ private:
             return;
         news = true;
         attempt = Attempt{CurrentLevel(), type == TypeScene::Boss, Platform::Engine::Current().time().time};
+        attempt->grenadesBefore = Weapons::Grenade::ArmedCount();
+        if (const Player* hero = Player::Instance())
+            attempt->health = hero->GetCurrentHealth();
         Platform::Log::Info("sim: level {} begins ({} scene '{}')", attempt->level,
                             attempt->boss ? "boss" : "game", data.Scene->GetSceneName());
     }
@@ -385,6 +508,16 @@ private:
             line["talent"] = nullptr;
         line["revives"] = played.revives;
         line["double_coins"] = played.doubleCoins;
+        line["grenades"] = static_cast<int>(Weapons::Grenade::ArmedCount() - played.grenadesBefore);
+        line["health"] = played.health;
+        line["powerups"] = played.powerUps;
+        line["hearts"] = played.hearts;
+        line["boxes"] = played.boxes;
+        line["box_coins"] = played.boxCoins;
+        if (played.midRewardKept)
+            line["mid_reward"] = *played.midRewardKept ? "kept" : "skipped";
+        else
+            line["mid_reward"] = nullptr;
         // What the save store holds at this moment, so that a reader can follow the progress.
         line["saved_level_no"] = GameDataManager::GetInt(SaveKeys::LevelNo, 1);
         line["saved_coins"] = GameDataManager::GetInt(SaveKeys::CoinsAvailable, 0);
@@ -405,11 +538,20 @@ private:
     const CommonOptions& common;
     const SimArguments& args;
     Bot::BotSkill skill;
+    SimTape& tape;
 
     Platform::Ref<ScenesController> scenes;
     Platform::Ref<GamePlayManager> game;
     Platform::Ref<Boosters::Talents::TalentsManager> talents;
     Platform::Ref<WinPanel> winPanel;
+    Platform::Ref<Player> hero;
+    Platform::Ref<CoinBoxGenerator> boxGenerator;
+    Platform::Ref<UI::MidLevelRewardPanel> midPanel;
+    Platform::Ref<UI::Screens::FirearmsUpgradePanel> firearmShop;
+    Platform::Ref<UI::Screens::GrenadeUpgradePanel> grenadeShop;
+    Platform::Ref<DailyBonusPanel> dailyBonus;
+    Platform::SubscriptionId bonusId = 0;
+    Platform::SubscriptionId powerUpId = 0, boxId = 0, midRewardId = 0, upgradeId = 0, grenadeBuyId = 0;
     Platform::SubscriptionId loadingId = 0, winId = 0, loseId = 0, reviveId = 0, talentId = 0,
                              doubleCoinsId = 0;
     std::optional<Attempt> attempt;
@@ -438,6 +580,18 @@ void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
     sim->add_option("--max-seconds", args->maxSeconds,
                     "simulated seconds before a --levels run gives up (exit 3); default 600 per level")
         ->check(Arguments::AboveZero());
+    sim->add_flag_callback(
+        "--json", [] { SimReport::ForceJson(true); },
+        "print JSON lines on a terminal too (they are the format whenever stdout is a file or a pipe)");
+    CLI::Option* record = sim->add_option("--record", args->record,
+                                          "write the run's input and checkpoints to this file, to replay it")
+                              ->type_name("FILE");
+    sim->add_option("--replay", args->replay,
+                    "play a recording again without the bot and say whether it went as recorded")
+        ->type_name("FILE")
+        ->excludes(record)
+        ->excludes(frames)
+        ->excludes(levels);
     AddServiceOptions(*sim, common);
     sim->callback([&run, &common, args, frames, levels] {
         // Counted here, while the options still hold what this command line gave them.
@@ -455,14 +609,41 @@ void AddSimCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
                              args->maxSeconds);
                 return 2;
             }
+            SimTape tape;
+            if (!args->replay.empty()) {
+                std::string error;
+                tape = SimTape::Replay(common, args->replay, error);
+                if (!tape.Valid()) {
+                    std::fprintf(stderr, "gunarena sim: --replay %s\n", error.c_str());
+                    return 2;
+                }
+                // The recording says how its run went; the replay starts it the same way.
+                const nlohmann::json command = tape.Command();
+                args->frames = command.value("frames", 0);
+                args->levels = command.value("levels", 0);
+                args->botSkill = command.value("bot_skill", args->botSkill);
+                args->maxSeconds = command.value("max_seconds", 0.0);
+                if (args->levels <= 0 && args->frames <= 0)  // a window's session: all of it
+                    args->frames = static_cast<int>(tape.RecordedFrames());
+            } else if (!args->record.empty()) {
+                nlohmann::json command = {{"command", "sim"}};
+                if (args->levels > 0) {
+                    command["levels"] = args->levels;
+                    command["bot_skill"] = args->botSkill;
+                    command["max_seconds"] = args->maxSeconds;
+                } else {
+                    command["frames"] = args->frames;
+                }
+                tape = SimTape::Recording(common, args->record, std::move(command));
+            }
             if (args->levels <= 0)
-                return RunFrames(common, args->frames);
+                return RunFrames(common, args->frames, tape);
             const auto skill = Bot::BotSkill::Parse(args->botSkill);
             if (!skill) {
                 std::fprintf(stderr, "unknown bot skill '%s' (use weak|good|best)\n", args->botSkill.c_str());
                 return 2;
             }
-            return LevelsRun(common, *args, *skill).Run();
+            return LevelsRun(common, *args, *skill, tape).Run();
         };
     });
 }

@@ -469,17 +469,25 @@ void Player::SpawnGrenade(Weapons::GrenadeData& grenadeData) {
         Platform::Log::Error("Player.SpawnGrenade: no grenade template for '{}'", grenadeData.Key);
         return;
     }
-    const glm::vec3 at =
-        spawnPointGrenade ? spawnPointGrenade->transform().Position() : transform().Position();
+    const glm::vec3 at = GrenadeSpot();
     Platform::GameObject& copy = engine().Instantiate(grenade->gameObject(), at, transform().Rotation());
     if (Weapons::Grenade* thrown = copy.GetComponent<Weapons::Grenade>())
         thrown->Init(grenadeData);
 }
 
+const Weapons::Firearm* Player::DefaultFirearm() const {
+    return defaultFirearm.Get();
+}
+
+glm::vec3 Player::GrenadeSpot() const {
+    return spawnPointGrenade ? spawnPointGrenade->transform().Position() : transform().Position();
+}
+
 void Player::OnTriggerEnter(Platform::Collider& other) {
     Platform::GameObject& go = other.gameObject();
     if (PowerUp* powerUp = go.GetComponent<PowerUp>()) {
-        PickUp(*powerUp);
+        if (powerUp->ClaimForHero())
+            PickUp(*powerUp);
         return;
     }
     if (go.GetComponent<ExitDoor>() == nullptr)
@@ -516,8 +524,9 @@ void Player::PickUp(PowerUp& powerUp) {
             if (Characters::Enemies::Enemy_Base* enemy = ClosestEnemy())
                 target = &enemy->gameObject();
         if (target != nullptr)
-            powerUp.Fire(target->transform());
+            powerUp.Fire(&target->transform());
     }
+    OnPowerUpTaken.Raise(powerUp);
 }
 
 void Player::OnControllerColliderHit(const Platform::ControllerColliderHit& hit) {
@@ -575,12 +584,15 @@ void Player::ResetPlayerPowerUP() {
 
 void Player::ResetPowerUP() {
     if (PowerUpProgressBar* bar = powerUpProgressBar.Get())
-        bar->Clear();
+        bar->ClearPowerUpProgressBar();
 }
 
 void Player::UpdatePowerupProgressBar(float resetTime, const glm::vec4& color) {
-    if (PowerUpProgressBar* bar = powerUpProgressBar.Get())
-        bar->Show(resetTime, color);
+    if (PowerUpProgressBar* bar = powerUpProgressBar.Get()) {
+        bar->gameObject().SetActive(true);
+        bar->SetColor(color);
+        bar->SetTotalTime(resetTime);
+    }
 }
 
 void Player::IncreaseHealthPowerUp() {

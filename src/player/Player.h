@@ -62,6 +62,8 @@ public:
     bool IsPlayerEnabled() const { return isPlayerEnabled; }
     /// Running speed, units per second (designer-set).
     float Speed() const { return speed; }
+    /// The firearm the hero starts every level with.
+    const Weapons::Firearm* DefaultFirearm() const;
     /// Same as IsPlayerEnabled.
     bool IsAlive() const { return isPlayerEnabled; }
     /// One hit of `damage` (talent-scaled, less any block); death at 0 health. Nothing once the level
@@ -86,6 +88,8 @@ public:
     void ChangeBullet(Platform::GameObject* bulletGO, float resetTime);
     /// Throws one grenade of `grenadeData`'s kind from the grenade spawn point.
     void SpawnGrenade(Weapons::GrenadeData& grenadeData);
+    /// Where SpawnGrenade places a grenade now: the grenade spawn point, or the hero's own position.
+    glm::vec3 GrenadeSpot() const;
     /// Tells the session controller the hero died.
     void GameOver();
 
@@ -125,6 +129,8 @@ public:
     Platform::Event<Player, Weapons::Firearm&> OnStartChangeWeapon{this};
     /// The new firearm is in hand.
     Platform::Event<Player, Weapons::Firearm&> OnChangedWeapon{this};
+    /// A power-up was taken and its effect applied (once per power-up).
+    Platform::Event<Player, PowerUp&> OnPowerUpTaken{this};
 
 protected:
     void Awake() override;

@@ -74,4 +74,27 @@ inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
     return lines;
 }
 
+/// A `sim --levels` run's attempt lines, in order: the lines with a level and no summary fields
+/// (the menu's lines, purchases and the daily bonus, and the summary are left out).
+inline std::vector<nlohmann::json> AttemptLines(const std::string& text) {
+    std::vector<nlohmann::json> attempts;
+    for (nlohmann::json& line : JsonLines(text))
+        if (line.contains("level") && !line.contains("levels_won") && !line.contains("menu"))
+            attempts.push_back(std::move(line));
+    return attempts;
+}
+
+/// The balance a `sim --levels` run starts its first level with: what the menu's last line (a
+/// purchase or the daily bonus) left, else `saved` (the balance of the save it started from).
+inline int BalanceBeforePlay(const std::string& text, int saved = 0) {
+    int balance = saved;
+    for (const nlohmann::json& line : JsonLines(text)) {
+        if (line.contains("level") && !line.contains("menu"))
+            break;
+        if (line.contains("menu"))
+            balance = line["balance"].get<int>();
+    }
+    return balance;
+}
+
 }  // namespace AppTest

@@ -25,7 +25,7 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
         // Level 10 is a boss the weak bot loses to at least once with this seed, revive or not.
         ASSERT_EQ(runner.Run("save set levelNo int 9").exitCode, 0);
         const std::string log = (runner.scratch.path / "events.jsonl").string();
-        const Outcome run = runner.Run(std::string("sim --levels 2 --seed 6 --bot-skill weak --ads ") + ads +
+        const Outcome run = runner.Run(std::string("sim --levels 2 --seed 5 --bot-skill weak --ads ") + ads +
                                        " --analytics-log '" + log + "'");
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
@@ -63,8 +63,10 @@ TEST(SimAnalyticsTest, TheLogShowsAStartAndAnEndOfEveryAttemptAtBothServicesInEv
         std::vector<std::string> logged;
         for (const nlohmann::json& line : JsonLines(StorageTest::ReadFile(log))) {
             const std::string event = line["event"].get<std::string>();
-            // The start panel's play button is tapped once, before the first level.
-            if (event == "play_button_tapped")
+            // The level's own events; the menu's (the play button, purchases, the daily bonus, the
+            // rating and the share) are another story.
+            if (event != "lvl_start" && event != "talent_chosen" && event != "lvl_complite" &&
+                event != "lvl_faild" && event != "lvl_double_coins_reward")
                 continue;
             const nlohmann::json& params = line["params"];
             const bool am = line["provider"] == "appmetrica";

@@ -45,12 +45,18 @@ TEST_F(SimCommandTest, AFreshSimulationLeavesExactlyTheFreshInstallKeys) {
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     const auto expected = nlohmann::ordered_json::parse(R"({
         "GrenadeSaveKey": {"type": "string", "value": "[{\"Key\":\"Greanade1\",\"Count\":3,\"UpgradeLevel\":1}]"},
+        "MusicData": {"type": "string", "value": "true"},
         "PlayerUsedGrenadeSaveKey": {"type": "string", "value": "\"Greanade1\""},
+        "SoundData": {"type": "string", "value": "true"},
         "coinsAvailable": {"type": "int", "value": 0},
         "indexDirectionlights": {"type": "int", "value": 0},
         "newLevel": {"type": "bool", "value": true}
     })");
-    EXPECT_EQ(nlohmann::ordered_json::parse(dump.out), expected) << dump.out;
+    auto stored = nlohmann::ordered_json::parse(dump.out);
+    // The daily bonus showed (nobody claims it without the bot): its moment is the run's own.
+    EXPECT_EQ(stored["LastRewardedTime"]["type"], "datetime") << dump.out;
+    stored.erase("LastRewardedTime");
+    EXPECT_EQ(stored, expected) << dump.out;
 }
 
 TEST_F(SimCommandTest, ASettingsFileThatCannotBeReadIsRefusedRatherThanSilentlyIgnored) {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using AppTest::AttemptLines;
+using AppTest::BalanceBeforePlay;
 using AppTest::CommandRunner;
 using AppTest::JsonLines;
 using AppTest::Outcome;
@@ -44,13 +46,13 @@ TEST(SimLevelsTest, ThreeLevelsFromAFreshSaveAreWonInTurnAndSavedAfterEachWin) {
     const Outcome run = runner.Run("sim --levels 3 --seed 1 --max-seconds 1500");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const auto lines = JsonLines(run.out);
-    ASSERT_GE(lines.size(), 4u) << run.out;
+    const auto attempts = AttemptLines(run.out);
+    ASSERT_GE(attempts.size(), 3u) << run.out;
     const nlohmann::json& summary = lines.back();
 
     int level = 1;
-    int coins = 0;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const nlohmann::json& attempt = lines[i];
+    int coins = BalanceBeforePlay(run.out);  // a fresh save, then the menu's bonus and purchases
+    for (const nlohmann::json& attempt : attempts) {
         SCOPED_TRACE(attempt.dump());
         EXPECT_EQ(attempt["level"], level) << "a defeat replays its level, a win goes on to the next";
         EXPECT_EQ(attempt["boss"], level % 5 == 0);
@@ -67,7 +69,7 @@ TEST(SimLevelsTest, ThreeLevelsFromAFreshSaveAreWonInTurnAndSavedAfterEachWin) {
     }
     EXPECT_EQ(level, 4);
     EXPECT_EQ(summary["levels_won"], 3);
-    EXPECT_EQ(summary["attempts"], static_cast<int>(lines.size()) - 1);
+    EXPECT_EQ(summary["attempts"], static_cast<int>(attempts.size()));
     EXPECT_EQ(summary["level_no"], 4);
     EXPECT_EQ(SavedInt(runner, "levelNo"), 4);
     EXPECT_EQ(SavedInt(runner, "coinsAvailable"), summary["coins"].get<int>());
@@ -77,8 +79,9 @@ TEST(SimLevelsTest, ThreeLevelsFromAFreshSaveAreWonInTurnAndSavedAfterEachWin) {
     const Outcome next = runner.Run("sim --levels 1 --seed 2 --max-seconds 900");
     ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
     const auto nextLines = JsonLines(next.out);
-    ASSERT_GE(nextLines.size(), 2u);
-    EXPECT_EQ(nextLines.front()["level"], 4);
+    const auto nextAttempts = AttemptLines(next.out);
+    ASSERT_GE(nextAttempts.size(), 1u);
+    EXPECT_EQ(nextAttempts.front()["level"], 4);
     EXPECT_EQ(SavedInt(runner, "levelNo"), 5);
     EXPECT_EQ(SavedInt(runner, "coinsAvailable"), nextLines.back()["coins"].get<int>());
 }

@@ -15,6 +15,8 @@
 
 namespace {
 
+using AppTest::AttemptLines;
+using AppTest::BalanceBeforePlay;
 using AppTest::CommandRunner;
 using AppTest::JsonLines;
 using AppTest::Outcome;
@@ -139,13 +141,12 @@ TEST(SimPanelsTest, EveryWinCountsItsCoinsUpAndTheAdDoublesThemOnlyWhenItFills) 
             runner.Run("sim --levels " + std::to_string(c.levels) + " --seed 3 --max-seconds 1500 --ads " +
                        c.ads + " --trace '" + trace + "'");
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        std::vector<nlohmann::json> attempts = JsonLines(run.out);
-        const nlohmann::json summary = attempts.back();
-        attempts.pop_back();
+        const std::vector<nlohmann::json> attempts = AttemptLines(run.out);
+        const nlohmann::json summary = JsonLines(run.out).back();
         const PanelReplay replay(JsonLines(StorageTest::ReadFile(trace)));
         const std::vector<Showing>& wins = replay.Of("WinPanel");
 
-        int balance = 0;  // a fresh save
+        int balance = BalanceBeforePlay(run.out);  // a fresh save, then the menu's bonus and purchases
         std::size_t win = 0;
         for (const nlohmann::json& attempt : attempts) {
             SCOPED_TRACE(attempt.dump());
@@ -203,77 +204,98 @@ TEST(SimPanelsTest, EveryWinCountsItsCoinsUpAndTheAdDoublesThemOnlyWhenItFills) 
     }
 }
 
+struct DefeatCase {
+    const char* ads;
+    int seed;
+    bool revives;  // the revive ad fills, so defeats are revived once each
+    bool quits;    // the run holds three defeats in a row
+};
+
 TEST(SimPanelsTest, DefeatsAreRevivedOnceShownWithTheirFiguresAndThreeInARowSendTheBotToTheMenu) {
-    CommandRunner runner;
-    // The last level of the third boss is out of the weak bot's reach for a long while.
-    ASSERT_EQ(runner.Run("save set levelNo int 30").exitCode, 0);
-    const std::string trace = (runner.scratch.path / "trace.jsonl").string();
-    const Outcome run =
-        runner.Run("sim --levels 1 --seed 1 --bot-skill weak --max-seconds 400 --trace '" + trace + "'");
-    ASSERT_EQ(run.exitCode, 3) << run.out << run.err;
-    std::vector<nlohmann::json> attempts = JsonLines(run.out);
-    attempts.pop_back();
-    const PanelReplay replay(JsonLines(StorageTest::ReadFile(trace)));
-    const std::vector<Showing>& defeats = replay.Of("DefeatPanel");
-    const std::vector<Showing>& revives = replay.Of("RevivePanel");
-    const std::vector<Showing>& pauses = replay.Of("PausePanel");
-    const std::vector<Showing>& menus = replay.Of("StartPanel");
+    // The last level of the third boss holds the weak bot for a while with these seeds.
+    for (const DefeatCase& c : {DefeatCase{"nofill", 3, false, true}, DefeatCase{"fill", 4, true, false}}) {
+        SCOPED_TRACE(c.ads);
+        CommandRunner runner;
+        ASSERT_EQ(runner.Run("save set levelNo int 30").exitCode, 0);
+        const std::string trace = (runner.scratch.path / "trace.jsonl").string();
+        const Outcome run =
+            runner.Run("sim --levels 1 --seed " + std::to_string(c.seed) +
+                       " --bot-skill weak --max-seconds 400 --ads " + c.ads + " --trace '" + trace + "'");
+        ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.out << run.err;
+        const std::vector<nlohmann::json> attempts = AttemptLines(run.out);
+        const PanelReplay replay(JsonLines(StorageTest::ReadFile(trace)));
+        const std::vector<Showing>& defeats = replay.Of("DefeatPanel");
+        const std::vector<Showing>& revives = replay.Of("RevivePanel");
+        const std::vector<Showing>& pauses = replay.Of("PausePanel");
+        const std::vector<Showing>& menus = replay.Of("StartPanel");
 
-    int inARow = 0;
-    std::size_t defeat = 0, quits = 0;
-    int revived = 0;
-    for (const nlohmann::json& attempt : attempts) {
-        SCOPED_TRACE(attempt.dump());
-        EXPECT_EQ(attempt["level"], 30);
-        EXPECT_LE(attempt["revives"].get<int>(), 1) << "one revive offer per defeat";
-        revived += attempt["revives"].get<int>();
-        if (attempt.value("quit", false)) {
-            EXPECT_FALSE(attempt.contains("won"));
-            EXPECT_EQ(inARow, 3) << "the bot gives up after exactly three defeats";
-            inARow = 0;
-            ++quits;
-            continue;
-        }
-        EXPECT_LT(inARow, 3) << "three defeats in a row are followed by leaving for the menu";
-        if (attempt.value("timed_out", false) || attempt["won"].get<bool>())
-            continue;
-        ++inARow;
-        // The defeat panel shows the attempt's own figures.
-        ASSERT_LT(defeat, defeats.size());
-        const Showing& panel = defeats[defeat++];
-        EXPECT_EQ(Last(panel, "coinCountText"), std::to_string(attempt["coins"].get<int>()));
-        EXPECT_EQ(Last(panel, "countMonsterDestroyedText"), std::to_string(attempt["kills"].get<int>()));
-        EXPECT_GE(FirstClick(panel, "ReplayButton"), 0);
-    }
-    ASSERT_GE(quits, 1u) << "the run should hold three defeats in a row: " << run.out;
-    EXPECT_GT(revived, 0);
-
-    // The revive offer counts down from 5 in real seconds until the bot takes the ad.
-    ASSERT_GE(revives.size(), static_cast<std::size_t>(revived));
-    for (const Showing& offer : revives) {
-        const std::vector<std::string>& shown = offer.texts.at("timerText");
-        const std::vector<int>& frames = offer.textFrames.at("timerText");
-        EXPECT_EQ(shown.front(), "5");
-        for (std::size_t i = 1; i < shown.size(); ++i) {
-            EXPECT_EQ(std::stoi(shown[i]), std::stoi(shown[i - 1]) - 1);
-            EXPECT_NEAR(frames[i] - frames[i - 1], 60, 2) << "one real second a step";
-        }
-        EXPECT_GE(FirstClick(offer, "reviveButton"), 0);
-    }
-
-    // Each time, the pause panel opens as the next attempt begins and its menu button leads to the
-    // main menu, where the game runs on (time moves while the menu is up) until the bot plays again.
-    ASSERT_EQ(pauses.size(), quits);
-    for (const Showing& pause : pauses) {
-        EXPECT_GE(FirstClick(pause, "PauseMenuButton"), 0);
-        const Showing* menu = nullptr;
-        for (const Showing& m : menus)
-            if (m.openedFrame > pause.closedFrame) {
-                menu = &m;
-                break;
+        int inARow = 0;
+        std::size_t defeat = 0, quits = 0;
+        int revived = 0;
+        for (const nlohmann::json& attempt : attempts) {
+            SCOPED_TRACE(attempt.dump());
+            EXPECT_EQ(attempt["level"], 30);
+            EXPECT_LE(attempt["revives"].get<int>(), 1) << "one revive offer per defeat";
+            revived += attempt["revives"].get<int>();
+            if (attempt.value("quit", false)) {
+                EXPECT_FALSE(attempt.contains("won"));
+                EXPECT_EQ(inARow, 3) << "the bot gives up after exactly three defeats";
+                inARow = 0;
+                ++quits;
+                continue;
             }
-        ASSERT_NE(menu, nullptr) << "no main menu after the pause panel's menu button";
-        EXPECT_GT(menu->closedAt, menu->openedAt);
+            EXPECT_LT(inARow, 3) << "three defeats in a row are followed by leaving for the menu";
+            if (attempt.value("timed_out", false) || attempt["won"].get<bool>())
+                continue;
+            ++inARow;
+            // The defeat panel shows the attempt's figures at the hero's death; a grenade he threw
+            // may still kill after it, which the line (up to the next load) counts too.
+            ASSERT_LT(defeat, defeats.size());
+            const Showing& panel = defeats[defeat++];
+            EXPECT_LE(std::stoi(Last(panel, "coinCountText")), attempt["coins"].get<int>());
+            EXPECT_LE(std::stoi(Last(panel, "countMonsterDestroyedText")), attempt["kills"].get<int>());
+            if (attempt["grenades"].get<int>() == 0) {
+                EXPECT_EQ(Last(panel, "coinCountText"), std::to_string(attempt["coins"].get<int>()));
+                EXPECT_EQ(Last(panel, "countMonsterDestroyedText"),
+                          std::to_string(attempt["kills"].get<int>()));
+            }
+            EXPECT_GE(FirstClick(panel, "ReplayButton"), 0);
+        }
+        if (c.quits) {
+            EXPECT_GE(quits, 1u) << "the run should hold three defeats in a row: " << run.out;
+        }
+        EXPECT_EQ(revived > 0, c.revives) << run.out;
+
+        // The revive offer counts down from 5 in real seconds until the bot takes the ad.
+        EXPECT_EQ(revives.size() > 0, c.revives);
+        for (const Showing& offer : revives) {
+            const std::vector<std::string>& shown = offer.texts.at("timerText");
+            const std::vector<int>& frames = offer.textFrames.at("timerText");
+            EXPECT_EQ(shown.front(), "5");
+            for (std::size_t i = 1; i < shown.size(); ++i) {
+                EXPECT_EQ(std::stoi(shown[i]), std::stoi(shown[i - 1]) - 1);
+                EXPECT_NEAR(frames[i] - frames[i - 1], 60, 2) << "one real second a step";
+            }
+            EXPECT_GE(FirstClick(offer, "reviveButton"), 0);
+        }
+
+        // Each time, the pause panel's menu button leads to the main menu, where the game runs on
+        // (time moves while the menu is up) until the bot plays again.
+        std::size_t left = 0;
+        for (const Showing& pause : pauses) {
+            if (FirstClick(pause, "PauseMenuButton") < 0)
+                continue;  // the early pause of a first attempt, resumed
+            ++left;
+            const Showing* menu = nullptr;
+            for (const Showing& m : menus)
+                if (m.openedFrame > pause.closedFrame) {
+                    menu = &m;
+                    break;
+                }
+            ASSERT_NE(menu, nullptr) << "no main menu after the pause panel's menu button";
+            EXPECT_GT(menu->closedAt, menu->openedAt);
+        }
+        EXPECT_EQ(left, quits);
     }
 }
 

@@ -16,6 +16,7 @@
 
 namespace {
 
+using AppTest::AttemptLines;
 using AppTest::CommandRunner;
 using AppTest::JsonLines;
 using AppTest::Outcome;
@@ -69,8 +70,8 @@ struct Case {
 };
 const Case kCases[] = {
     {1, "two different talents", false, 0},
-    {8, "the same talent twice", true, 0},
-    {4, "a re-deal at level 4", false, 1},
+    {3, "the same talent twice", true, 0},
+    {34, "a re-deal before a pick", false, 1},
 };
 
 class SimTalentsTest : public ::testing::TestWithParam<Case> {};
@@ -83,9 +84,8 @@ TEST_P(SimTalentsTest, FourLevelsTakeATalentAtLevelsTwoAndFourAndSaveThem) {
     const Outcome run = runner.Run("sim --levels 4 --seed " + std::to_string(c.seed) +
                                    " --max-seconds 2000 --trace '" + trace + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    std::vector<nlohmann::json> attempts = JsonLines(run.out);
-    ASSERT_GE(attempts.size(), 5u);
-    attempts.pop_back();  // the summary
+    const std::vector<nlohmann::json> attempts = AttemptLines(run.out);
+    ASSERT_GE(attempts.size(), 4u);
 
     // The talent comes with the first attempt at an even level; a replay of it owes none.
     std::vector<std::string> taken;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using AppTest::AttemptLines;
+using AppTest::BalanceBeforePlay;
 using AppTest::CommandRunner;
 using AppTest::JsonLines;
 using AppTest::Outcome;
@@ -87,7 +89,9 @@ Replay ReplayTrace(const std::vector<nlohmann::json>& lines) {
 
         if (line.contains("components")) {
             const auto& components = line["components"];
-            if (components == nlohmann::json::array({"Pointer"}))
+            // Power-ups have arrows of their own name; these are the enemies'.
+            if (components == nlohmann::json::array({"Pointer"}) &&
+                path.find("/PowerUpPointer") == std::string::npos)
                 replay.arrowsCreated.push_back(frame);
             // The enemies' bars are canvases of their own; the hero's lives on the HUD canvas.
             if (components == nlohmann::json::array({"HealthBar"}) && path.find('/') == std::string::npos)
@@ -140,14 +144,13 @@ TEST(SimTraceTest, ThreeLevelsShowTheirLabelProgressCoinsGrenadesHealthAndArrows
     const std::string trace = (runner.scratch.path / "trace.jsonl").string();
     const Outcome run = runner.Run("sim --levels 3 --seed 3 --max-seconds 1500 --trace '" + trace + "'");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    std::vector<nlohmann::json> attempts = JsonLines(run.out);
-    ASSERT_GE(attempts.size(), 4u);
-    attempts.pop_back();  // the summary
+    const std::vector<nlohmann::json> attempts = AttemptLines(run.out);
+    ASSERT_GE(attempts.size(), 3u);
     const Replay replay = ReplayTrace(JsonLines(StorageTest::ReadFile(trace)));
 
     // Every attempt starts with its level on the label and the balance on the coin text.
     ASSERT_EQ(replay.levelStarts.size(), attempts.size());
-    int balance = 0;  // a fresh save
+    int balance = BalanceBeforePlay(run.out);  // a fresh save, then the menu's bonus and purchases
     int wins = 0;
     for (std::size_t i = 0; i < attempts.size(); ++i) {
         const nlohmann::json& attempt = attempts[i];
@@ -186,8 +189,12 @@ TEST(SimTraceTest, ThreeLevelsShowTheirLabelProgressCoinsGrenadesHealthAndArrows
             labels.push_back(label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Lvl 1", "Lvl 2", "Lvl 3"}));
 
-    // A fresh save's three grenades, and at the end the count the save holds.
-    EXPECT_EQ(replay.grenadesAtFirstHud, "x3");
+    // A fresh save's three grenades and those bought in the menu, and at the end the count the save
+    // holds.
+    int bought = 0;
+    for (const nlohmann::json& line : JsonLines(run.out))
+        bought += line.value("menu", "") == "grenade" ? 1 : 0;
+    EXPECT_EQ(replay.grenadesAtFirstHud, "x" + std::to_string(3 + bought));
     const int saved = SavedGrenades(runner);
     ASSERT_GE(saved, 0) << runner.Run("save dump").out;
     EXPECT_EQ(replay.shown.at(kGrenadeCount).value("text", ""), "x" + std::to_string(saved));

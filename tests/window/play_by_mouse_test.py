@@ -30,7 +30,10 @@ HARD_LEVEL = 59
 
 # Objects of the first scene's Canvas, as the trace names them.
 START_PANEL = "Canvas/StartPanel"
-PLAY_BUTTON = "Canvas/StartPanel/MainStartPanel/PlayButton"
+MAIN_SCREEN = "Canvas/StartPanel/MainScreenScreensSlider/contentRectTransform/MainStartPanel"
+PLAY_BUTTON = MAIN_SCREEN + "/PlayButton"
+BONUS_PANEL = MAIN_SCREEN + "/DailyBonusPanel"
+CLAIM_BUTTON = BONUS_PANEL + "/ClaimBonusButton"
 RUNTIME_PANEL = "Canvas/RuntimePanel"
 LOADING_PANEL = "Canvas/LoadingPanel"
 WIN_PANEL = "Canvas/WinPanel"
@@ -334,6 +337,13 @@ def level_loaded(trace):
 def first_run(gunarena, scratch, layout):
     with Game(gunarena, scratch, "win", layout) as game:
         trace = game.trace
+        # A fresh save's first start offers the daily bonus over the main screen: claimed first.
+        trace.wait("the main menu", lambda: trace.active(PLAY_BUTTON), 30)
+        time.sleep(0.5 * SLOW)
+        if trace.active(BONUS_PANEL):
+            time.sleep(1.5 * SLOW)  # its coins count up first
+            game.tap(CLAIM_BUTTON, "the daily bonus's claim button")
+            trace.wait("the daily bonus to close", lambda: not trace.active(BONUS_PANEL), 10)
         game.tap(PLAY_BUTTON, "the start panel's play button")
         trace.wait("the HUD after the start", lambda: trace.active(RUNTIME_PANEL) and
                    not trace.active(START_PANEL), 10)
@@ -380,6 +390,13 @@ def second_run(gunarena, scratch, layout):
                     str(HARD_LEVEL)], check=True, stdout=subprocess.DEVNULL, timeout=60)
     with Game(gunarena, scratch, "defeat", layout) as game:
         trace = game.trace
+        # A fresh save's first start offers the daily bonus over the main screen: claimed first.
+        trace.wait("the main menu", lambda: trace.active(PLAY_BUTTON), 30)
+        time.sleep(0.5 * SLOW)
+        if trace.active(BONUS_PANEL):
+            time.sleep(1.5 * SLOW)  # its coins count up first
+            game.tap(CLAIM_BUTTON, "the daily bonus's claim button")
+            trace.wait("the daily bonus to close", lambda: not trace.active(BONUS_PANEL), 10)
         game.tap(PLAY_BUTTON, "the start panel's play button")
         trace.wait("the HUD after the start", lambda: trace.active(RUNTIME_PANEL), 10)
         game.through_exit("the main scene's exit", lambda: trace.active(LOADING_PANEL), MAIN_EXIT_ROUTE)

@@ -15,7 +15,12 @@
 #include "characters/enemies/Enemy_Base.h"
 #include "flow/ExitDoor.h"
 #include "flow/GamePlayManager.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/PlayerData.h"
 #include "mechanics/HealthSystem.h"
+#include "pickups/DailyBonusPanel.h"
+#include "pickups/PowerUp.h"
+#include "pickups/TreasureBox.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/FloatingJoystick.h"
@@ -25,9 +30,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "player/Player.h"
+#include "ui/GrenadeButton.h"
+#include "ui/screens/upgrade/FirearmsUpgradePanel.h"
+#include "ui/screens/upgrade/GrenadeUpgradePanel.h"
+#include "ui/screens/upgrade/UpgradeWeaponScreen.h"
 #include "weapons/Bullet.h"
+#include "weapons/Firearm.h"
+#include "weapons/FirearmAsset.h"
+#include "weapons/Grenade.h"
+#include "weapons/GrenadeAsset.h"
+#include "weapons/GrenadeData.h"
 
 namespace App::Bot {
 
@@ -38,7 +53,10 @@ struct PanelKind {
     const char* object;  // the panel's scene object
     const char* kind;    // the word for it in log lines and in the button choice below
 };
-constexpr std::array<PanelKind, 7> kPanels = {{
+constexpr std::array<PanelKind, 10> kPanels = {{
+    {"SharePanel", "share"},
+    {"RateItPanel", "rate"},
+    {"DailyBonusPanel", "bonus"},
     {"RevivePanel", "revive"},
     {"DefeatPanel", "defeat"},
     {"PausePanel", "pause"},
@@ -62,9 +80,12 @@ const std::vector<ButtonChoice>& ButtonChoices() {
     static const std::vector<ButtonChoice> choices = {
         {"revive", {"revive"}, {}},
         {"pause", {"pauseresumebutton", "resume", "continue"}, {"menu"}},
+        {"rate", {"rateitbutton", "rate"}, {"notnow", "later"}},
+        {"share", {"sharesheetbutton", "shareclosebutton", "close"}, {}},
+        {"bonus", {"claimbonusbutton", "claim"}, {}},
         {"defeat", {"replaybutton", "replay", "restart", "retry", "again"}, {"menu", "ad", "share"}},
         {"talent", {"card"}, {"change", "upgrade", "ad"}},
-        {"reward", {"skip", "no", "close", "continue"}, {"keep", "ad", "watch"}},
+        {"reward", {"keepbutton", "keep", "skipbutton", "skip", "continue"}, {}},
         {"win",
          {"continuebutton", "continue", "next", "claim", "ok", "close"},
          {"double", "2x", "ad", "share", "rate"}},
@@ -128,6 +149,34 @@ constexpr const char* kResumeButton = "PauseResumeButton";
 constexpr const char* kPauseMenuButton = "PauseMenuButton";
 constexpr const char* kDoubleCoinsButton = "getDoubleCoinsButton";
 constexpr const char* kContinueButton = "ContinueButton";
+constexpr const char* kFiveStars = "RateStar5";
+constexpr const char* kShareButton = "ShareButton";
+constexpr const char* kShareSheetButton = "ShareSheetButton";
+constexpr const char* kShareCloseButton = "ShareCloseButton";
+// Metres beyond a live grenade's blast radius the hero keeps to, and the seconds between two presses
+// of the grenade button (the button shows when it is ready again; this only keeps a missed press
+// from being repeated every look).
+constexpr float kBlastMargin = 1.0f;
+constexpr double kGrenadeRetrySeconds = 1.0;
+constexpr const char* kLeavingBlast = "leaving a grenade's blast";
+// The share of the hero's running speed the bot reckons with on the way to a power-up, and the
+// seconds it keeps in hand before a power-up goes, for the way round whatever stands between.
+constexpr float kHeroSpeedShare = 0.8f;
+constexpr float kPowerUpSpareSeconds = 1.0f;
+// A shot seen passing closer than this (metres) to the way to a power-up stands in the way.
+constexpr float kShotLaneWidth = 1.5f;
+// The upgrade screen's controls, by their names in the layout, and the shopping rule: at most this
+// many firearm upgrades a visit, and grenades up to this many in stock.
+constexpr const char* kUpgradeMenuButton = "UpgradeMenuButton";
+constexpr const char* kFirearmsTab = "FirearmsTabButton";
+constexpr const char* kGrenadesTab = "GrenadesTabButton";
+constexpr const char* kFirearmNext = "FirearmNextButton";
+constexpr const char* kGrenadeNext = "GrenadeNextButton";
+constexpr const char* kUpgradeButton = "UpgradeButton";
+constexpr const char* kBuyGrenadeButton = "BuyGrenadeButton";
+constexpr const char* kUpgradeClose = "UpgradeCloseButton";
+constexpr int kUpgradesPerVisit = 5;
+constexpr int kGrenadesWanted = 6;
 // Ranks below this are worth taking at once; with none on offer the row is dealt again first.
 constexpr std::size_t kTalentWorthKeeping = 2;
 
@@ -388,6 +437,10 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
         } else if (kind == "win") {
             defeatsInRow = 0;
             doubleCoinsTapped = false;
+        } else if (kind == "rate") {
+            rateStarsTapped = false;
+        } else if (kind == "share") {
+            shareSheetTapped = false;
         }
         return true;
     }
@@ -398,8 +451,33 @@ bool Bot::ActOnPanel(Platform::GameObject& panel, const std::string& kind) {
         return AnswerWinPanel(panel);
     if (kind == "pause")
         return AnswerPausePanel(panel);
+    if (kind == "share" && now - panelSeenAt >= kReadingSeconds) {
+        // Through the share sheet once, then the panel is closed.
+        panelSeenAt = now;
+        if (!shareSheetTapped) {
+            if (TapNamed(panel, kShareSheetButton, "share") == Tap::Reached)
+                shareSheetTapped = true;
+            return true;
+        }
+        TapNamed(panel, kShareCloseButton, "share");
+        return true;
+    }
+    if (kind == "bonus" && !BonusCounted(panel))
+        return true;  // the coins are still being counted up
+    if (kind == "rate" && now - panelSeenAt >= kReadingSeconds && !rateStarsTapped) {
+        // Five stars first, then the rate button.
+        panelSeenAt = now;
+        if (TapNamed(panel, kFiveStars, "rate") == Tap::Reached)
+            rateStarsTapped = true;
+        return true;
+    }
     if (now - panelSeenAt < kReadingSeconds)
         return true;
+    if (kind == "start" && !shopped) {
+        panelSeenAt = now;  // each press comes after another moment of reading
+        if (Shop(panel))
+            return true;
+    }
     if (panelTries == kTapsBeforeGivingUp)
         Platform::Log::Warning("bot: the {} panel is still up after {} taps on its default button", kind,
                                panelTries);
@@ -478,6 +556,13 @@ bool Bot::AnswerWinPanel(Platform::GameObject& panel) {
         if (doubled == Tap::Missed)
             return true;  // tried again at the next look
     }
+    // The first win of the run is shared once, through the panel's share control.
+    if (!shared) {
+        const Tap share = TapNamed(panel, kShareButton, "win");
+        shared = share != Tap::Missed;
+        if (share == Tap::Reached)
+            return true;
+    }
     // No advert to double the coins with, or it has answered: on to the next level.
     ++panelTries;
     if (panelTries == kTapsBeforeGivingUp)
@@ -490,6 +575,17 @@ bool Bot::AnswerWinPanel(Platform::GameObject& panel) {
         Platform::Log::Warning("bot: the win panel '{}' shows no button to go on with; waiting for one",
                                panel.Name());
     }
+    return true;
+}
+
+bool Bot::BonusCounted(Platform::GameObject& panel) {
+    // The count-up is over when the panel's own coin figure shows the whole bonus.
+    const DailyBonusPanel* bonus = panel.GetComponent<DailyBonusPanel>();
+    if (bonus == nullptr)
+        return true;
+    for (const Platform::Text* text : panel.GetComponentsInChildren<Platform::Text>())
+        if (text->gameObject().Name() == "coinsText")
+            return text->GetText() == std::to_string(bonus->TotalCoins());
     return true;
 }
 
@@ -520,6 +616,140 @@ bool Bot::AnswerPausePanel(Platform::GameObject& panel) {
                                leaving ? kPauseMenuButton : kResumeButton);
     }
     return true;
+}
+
+bool Bot::Shop(Platform::GameObject& startPanel) {
+    using UI::Screens::UpgradeWeaponPanelType;
+    UI::Screens::UpgradeWeaponScreen* screen =
+        engine.FindObjectOfType<UI::Screens::UpgradeWeaponScreen>(true);
+    UI::Screens::FirearmsUpgradePanel* firearms = screen != nullptr ? screen->Firearms() : nullptr;
+    UI::Screens::GrenadeUpgradePanel* grenades = screen != nullptr ? screen->Grenades() : nullptr;
+    if (firearms == nullptr || grenades == nullptr) {
+        Platform::Log::Warning(
+            "bot: the main menu has no upgrade screen with firearms and grenades; no shopping");
+        shopped = true;
+        return false;
+    }
+    Platform::GameObject& shown = screen->gameObject();
+    const bool open = shown.ActiveInHierarchy();
+    // One press a look, as a finger would; a step whose control is missing ends the visit.
+    const auto press = [&](const char* name) {
+        const Tap tapped = TapNamed(open ? shown : startPanel, name, "upgrade");
+        if (tapped == Tap::NoButton) {
+            Platform::Log::Warning("bot: the upgrade screen shows no usable '{}'; shopping ends", name);
+            shopStep = 11;
+        }
+        return true;
+    };
+    const auto onTab = [&](UpgradeWeaponPanelType tab) { return screen->NowOpenPanel() == tab; };
+    Weapons::GrenadeData& stock = GameDataManager::GetPlayerData().NowUsedGrenadeData();
+    const Player* hero = Player::Instance();
+    const Weapons::Firearm* firearm = hero != nullptr ? hero->DefaultFirearm() : nullptr;
+    const std::string wantedFirearm = firearm != nullptr ? firearm->Key() : "";
+
+    if (shopStep > 0 && !open && shopStep < 11) {
+        Platform::Log::Warning("bot: the upgrade screen closed by itself; shopping ends");
+        shopped = true;
+        return false;
+    }
+    switch (shopStep) {
+        case 0:  // open the screen from the menu
+            if (open) {
+                shopStep = 1;
+                return Shop(startPanel);
+            }
+            if (TapNamed(startPanel, kUpgradeMenuButton, "start") == Tap::NoButton) {
+                Platform::Log::Warning("bot: the main menu shows no '{}'; no shopping", kUpgradeMenuButton);
+                shopped = true;
+                return false;
+            }
+            return true;
+        case 1:  // every firearm once, round to where the list began
+            if (!onTab(UpgradeWeaponPanelType::Firearms))
+                return press(kFirearmsTab);
+            shopStep = 2;
+            shopPresses = firearms->CountFirearms();
+            return Shop(startPanel);
+        case 2:
+            if (shopPresses-- > 0)
+                return press(kFirearmNext);
+            shopStep = 3;
+            return Shop(startPanel);
+        case 3:  // every grenade kind once
+            if (!onTab(UpgradeWeaponPanelType::Grenade))
+                return press(kGrenadesTab);
+            shopStep = 4;
+            shopPresses = grenades->CountGrenades();
+            return Shop(startPanel);
+        case 4:
+            if (shopPresses-- > 0)
+                return press(kGrenadeNext);
+            shopStep = 5;
+            return Shop(startPanel);
+        case 5:  // the hero's own firearm, upgraded while the coins last
+            if (!onTab(UpgradeWeaponPanelType::Firearms))
+                return press(kFirearmsTab);
+            shopStep = 6;
+            shopPresses = firearms->CountFirearms();
+            return Shop(startPanel);
+        case 6: {
+            const Assets::FirearmAsset* selected = firearms->NowSelectFirearmAsset();
+            if (selected != nullptr && selected->Key() == wantedFirearm) {
+                shopStep = 7;
+                return Shop(startPanel);
+            }
+            if (shopPresses-- > 0)
+                return press(kFirearmNext);
+            Platform::Log::Warning("bot: the upgrade screen never shows the hero's firearm '{}'",
+                                   wantedFirearm);
+            shopStep = 8;
+            return Shop(startPanel);
+        }
+        case 7:
+            if (upgradesBought < kUpgradesPerVisit &&
+                TapNamed(shown, kUpgradeButton, "upgrade") == Tap::Reached) {
+                ++upgradesBought;
+                return true;
+            }
+            shopStep = 8;
+            return Shop(startPanel);
+        case 8:  // grenades of the kind in use while the coins last and the stock is short
+            if (!onTab(UpgradeWeaponPanelType::Grenade))
+                return press(kGrenadesTab);
+            shopStep = 9;
+            shopPresses = grenades->CountGrenades();
+            return Shop(startPanel);
+        case 9: {
+            const Assets::GrenadeAsset* selected = grenades->NowSelectGranadeAsset();
+            if (selected != nullptr && selected->Key() == stock.Key) {
+                shopStep = 10;
+                return Shop(startPanel);
+            }
+            if (shopPresses-- > 0)
+                return press(kGrenadeNext);
+            Platform::Log::Warning("bot: the upgrade screen never shows the grenades in use '{}'", stock.Key);
+            shopStep = 11;
+            return Shop(startPanel);
+        }
+        case 10:
+            if (stock.Count < kGrenadesWanted &&
+                TapNamed(shown, kBuyGrenadeButton, "upgrade") == Tap::Reached)
+                return true;
+            shopStep = 11;
+            return Shop(startPanel);
+        default:  // close the screen and play
+            if (open) {
+                if (TapNamed(shown, kUpgradeClose, "upgrade") == Tap::NoButton) {
+                    Platform::Log::Warning("bot: the upgrade screen shows no '{}'; it stays open",
+                                           kUpgradeClose);
+                    shopped = true;
+                    return false;
+                }
+                return true;
+            }
+            shopped = true;
+            return false;
+    }
 }
 
 Bot::Tap Bot::ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel) {
@@ -613,6 +843,12 @@ void Bot::Play(Player& hero) {
         return;
     if (Dodge(here))
         return;
+    if (LeaveBlast(here))
+        return;
+    if (ThrowGrenade(hero))
+        return;
+    if (CollectPowerUp(here))
+        return;
 
     Characters::Enemies::Enemy_Base* closest = nullptr;
     float closestDistance = 0;
@@ -677,6 +913,9 @@ void Bot::Play(Player& hero) {
         Release("waiting for the exit to open");
         return;
     }
+    // A reward level's treasure boxes are opened before leaving; what they release is taken above.
+    if (OpenTreasureBox(here))
+        return;
     const glm::vec3 target = exit->transform().Position();
     WalkTowards(here, target, "walking to the exit");
     if (glm::length(Flat(target - here)) < 1.0f) {
@@ -690,6 +929,144 @@ void Bot::Play(Player& hero) {
                 exit->gameObject().Name());
         }
     }
+}
+
+bool Bot::LeaveBlast(const glm::vec3& here) {
+    // A live grenade on the ground shows its blast ring: out of it, straight away from the grenade.
+    const Weapons::Grenade* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const Weapons::Grenade* grenade : engine.FindObjectsOfType<Weapons::Grenade>()) {
+        if (!grenade->IsArmed())
+            continue;
+        const float distance = glm::length(Flat(here - grenade->transform().Position()));
+        if (distance > grenade->GetRadiusExsplosion() + kBlastMargin)
+            continue;
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = grenade;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr)
+        return false;
+    glm::vec3 away = Flat(here - nearest->transform().Position());
+    if (glm::dot(away, away) < 1e-4f) {
+        // Standing on it: any way out will do, the same one for the same seed.
+        const float angle = Random01() * 6.2831853f;
+        away = glm::vec3(std::cos(angle), 0, std::sin(angle));
+    }
+    away = glm::normalize(away);
+    // Straight out, and the same way on until a wall or a corner holds the hero since the last look:
+    // then a quarter turn from straight out, along the wall one way, then the other, then back past
+    // the grenade if nothing else is open.
+    if (doing != kLeavingBlast) {
+        blastTurns = 0;
+        blastWay = away;
+    } else if (glm::length(Flat(here - blastLastAt)) < kStuckDistance * 0.5f) {
+        static constexpr std::array<float, 4> kTurns = {{0.0f, 1.5707963f, -1.5707963f, 3.1415926f}};
+        const float turn = kTurns[static_cast<std::size_t>(++blastTurns) % kTurns.size()];
+        blastWay = glm::vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                             away.x * std::sin(turn) + away.z * std::cos(turn));
+    }
+    blastLastAt = here;
+    // Straight there: the usual walking round obstacles would undo the turn.
+    hands = Hands::Walking;
+    axes = glm::vec2(blastWay.x, blastWay.z);
+    doing = kLeavingBlast;
+    return true;
+}
+
+bool Bot::ThrowGrenade(Player& hero) {
+    const double now = engine.time().time;
+    if (grenadeTriedAt >= 0 && now - grenadeTriedAt < kGrenadeRetrySeconds)
+        return false;
+    UI::GrenadeButton* button = engine.FindObjectOfType<UI::GrenadeButton>();
+    if (button == nullptr || !button->IsReadyToClick() || !button->gameObject().ActiveInHierarchy())
+        return false;
+    const Platform::Button* press = button->gameObject().GetComponent<Platform::Button>();
+    if (press == nullptr || !press->IsInteractable())
+        return false;
+    // Where the grenade would lie and how far it would reach: the hero's grenade spot and the blast
+    // of the kind in use at its level.
+    Weapons::GrenadeData& stock = GameDataManager::GetPlayerData().NowUsedGrenadeData();
+    const Weapons::Grenade* kind = stock.GetGrenade();
+    if (kind == nullptr || stock.Count <= 0)
+        return false;
+    const float radius = kind->RadiusForLevel(stock.UpgradeLevel);
+    const glm::vec3 spot = hero.GrenadeSpot();
+    bool enemyInBlast = false;
+    for (const Characters::Enemies::Enemy_Base* enemy :
+         engine.FindObjectsOfType<Characters::Enemies::Enemy_Base>())
+        if (!enemy->IsDead() && glm::length(Flat(enemy->transform().Position() - spot)) < radius) {
+            enemyInBlast = true;
+            break;
+        }
+    if (!enemyInBlast)
+        return false;
+    grenadeTriedAt = now;
+    Release("throwing a grenade");
+    TapOn(*const_cast<Platform::Button*>(press), "HUD");
+    return true;
+}
+
+bool Bot::ShotInTheWay(const glm::vec3& from, const glm::vec3& to) const {
+    const glm::vec3 lane = Flat(to - from);
+    const float length2 = glm::dot(lane, lane);
+    for (const auto& [id, seenAt] : shotsSeen) {
+        const glm::vec3 offset = Flat(seenAt - from);
+        const float along = length2 > 1e-6f ? std::clamp(glm::dot(offset, lane) / length2, 0.0f, 1.0f) : 0.0f;
+        if (glm::length(offset - lane * along) < kShotLaneWidth)
+            return true;
+    }
+    return false;
+}
+
+bool Bot::CollectPowerUp(const glm::vec3& here) {
+    // A power-up on the floor is worth the walk when the hero gets there before it goes and no enemy
+    // shot the bot can see crosses the way.
+    const double now = engine.time().time;
+    const Player* hero = Player::Instance();
+    const float heroSpeed = std::max(0.5f, (hero != nullptr ? hero->Speed() : 5.0f) * kHeroSpeedShare);
+    const PowerUp* best = nullptr;
+    float bestDistance = 0;
+    for (const PowerUp* powerUp : engine.FindObjectsOfType<PowerUp>()) {
+        if (powerUp->Taken() || !powerUp->gameObject().ActiveInHierarchy())
+            continue;
+        const glm::vec3 at = powerUp->transform().Position();
+        const float distance = glm::length(Flat(at - here));
+        if (powerUp->ExpiresAt() >= 0) {
+            const double left = powerUp->ExpiresAt() - now;
+            if (distance / heroSpeed + kPowerUpSpareSeconds > left)
+                continue;
+        }
+        if (ShotInTheWay(here, at))
+            continue;
+        if (best == nullptr || distance < bestDistance) {
+            best = powerUp;
+            bestDistance = distance;
+        }
+    }
+    if (best == nullptr)
+        return false;
+    WalkTowards(here, best->transform().Position(), "walking to a power-up");
+    return true;
+}
+
+bool Bot::OpenTreasureBox(const glm::vec3& here) {
+    const TreasureBox* nearest = nullptr;
+    float nearestDistance = 0;
+    for (const TreasureBox* box : engine.FindObjectsOfType<TreasureBox>()) {
+        if (box->Opened() || !box->gameObject().ActiveInHierarchy())
+            continue;
+        const float distance = glm::length(Flat(box->transform().Position() - here));
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = box;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr)
+        return false;
+    WalkTowards(here, nearest->transform().Position(), "opening a treasure box");
+    return true;
 }
 
 bool Bot::Dodge(const glm::vec3& here) {

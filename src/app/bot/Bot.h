@@ -69,9 +69,16 @@ private:
     Tap ChooseTalent(Boosters::Talents::UI::SelectTalentPanel& panel);
     bool AnswerWinPanel(Platform::GameObject& panel);
     bool AnswerPausePanel(Platform::GameObject& panel);
+    bool Shop(Platform::GameObject& startPanel);
+    bool BonusCounted(Platform::GameObject& panel);
     bool AdPlaying();
     void OnLevelInView();
     bool PauseIfDue();
+    bool LeaveBlast(const glm::vec3& hero);
+    bool ThrowGrenade(Player& hero);
+    bool CollectPowerUp(const glm::vec3& hero);
+    bool OpenTreasureBox(const glm::vec3& hero);
+    bool ShotInTheWay(const glm::vec3& from, const glm::vec3& to) const;
     int CurrentLevel();
     void Play(Player& hero);
     bool Dodge(const glm::vec3& hero);
@@ -124,6 +131,19 @@ private:
     int defeatsLevel = 0;        // the level the defeats below were on
     int defeatsInRow = 0;
     bool doubleCoinsTapped = false;  // on the win panel in view
+    bool rateStarsTapped = false;    // on the rating prompt in view
+    bool shareSheetTapped = false;   // on the share panel in view
+    bool shared = false;             // the run's first win has been shared
+    // The one visit to the upgrade screen before the run's first level: the step it is at, the arrow
+    // presses left on the step that looks through a list, and what it bought.
+    bool shopped = false;
+    int shopStep = 0;
+    int shopPresses = 0;
+    int upgradesBought = 0;
+    double grenadeTriedAt = -1;   // the last press of the grenade button (game time)
+    int blastTurns = 0;           // quarter turns taken while a wall held the way out of a blast
+    glm::vec3 blastLastAt{0.0f};  // where the hero was at the last look while leaving a blast
+    glm::vec3 blastWay{0.0f};     // the way out being walked
 
     // Enemy shots seen at the last look: where they were, to tell where they go.
     std::map<std::uint64_t, glm::vec3> shotsSeen;
