@@ -103,6 +103,28 @@ TEST(SimShopAndPickupsTest, TheBotShopsOnceBeforeTheFirstLevelWhileItCanPayAndPr
     }
 }
 
+TEST(SimShopAndPickupsTest, TheDailyBonusIsClaimedOnceOnAFreshSaveAndNotAgainTheSameDay) {
+    CommandRunner runner;
+    std::vector<int> claims;
+    for (int run = 0; run < 2; ++run) {
+        const Outcome sim = runner.Run("sim --levels 1 --seed 1 --max-seconds 900");
+        ASSERT_EQ(sim.exitCode, 0) << sim.out << sim.err;
+        int claimed = 0;
+        for (const nlohmann::json& line : JsonLines(sim.out))
+            if (line.value("menu", "") == "daily_bonus") {
+                ++claimed;
+                EXPECT_GT(line["amount"].get<int>(), 0);
+                // Claimed before anything is bought: the fresh save's balance is the bonus.
+                EXPECT_EQ(line["balance"], line["amount"]);
+            }
+        claims.push_back(claimed);
+    }
+    EXPECT_EQ(claims, (std::vector<int>{1, 0}));
+    const auto dump = nlohmann::json::parse(runner.Run("save dump").out, nullptr, false);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_TRUE(dump.contains("LastRewardedTime"));
+}
+
 TEST(SimShopAndPickupsTest, GrenadesPowerUpsAndTheRewardLevelShowInTheAttemptLines) {
     for (const char* ads : {"fill", "nofill"}) {
         SCOPED_TRACE(ads);
