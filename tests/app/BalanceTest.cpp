@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -235,17 +235,25 @@ TEST(BalanceReport, IsOneWellFormedPageHoldingItsPlotsAndLinkedFlags) {
     std::string problem;
     EXPECT_TRUE(WellNested(html, problem)) << problem;
     // Four plots drawn, all inline: nothing is fetched from anywhere.
-    const std::regex svg("<svg[\\s>]");
-    EXPECT_EQ(std::distance(std::sregex_iterator(html.begin(), html.end(), svg), std::sregex_iterator()), 4);
+    int plots = 0;
+    for (std::size_t at = html.find("<svg"); at != std::string::npos; at = html.find("<svg", at + 4))
+        if (at + 4 < html.size() &&
+            (html[at + 4] == '>' || std::isspace(static_cast<unsigned char>(html[at + 4]))))
+            ++plots;
+    EXPECT_EQ(plots, 4);
     EXPECT_EQ(html.find("no plot"), std::string::npos);
     EXPECT_EQ(html.find(" src="), std::string::npos);
     EXPECT_EQ(html.find("<link"), std::string::npos);
     // Every link of a flag leads to its attempt line on the page.
-    const std::regex link("href=\"#(line-[0-9]+)\"");
+    const std::string prefix = "href=\"#line-";
     int links = 0;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+    for (std::size_t at = html.find(prefix); at != std::string::npos; at = html.find(prefix, at + 1)) {
+        const std::size_t start = at + 7;  // past href="#
+        const std::size_t end = html.find('"', start);
+        ASSERT_NE(end, std::string::npos);
+        const std::string target = html.substr(start, end - start);
         ++links;
-        EXPECT_NE(html.find("id=\"" + (*it)[1].str() + "\""), std::string::npos) << (*it)[1].str();
+        EXPECT_NE(html.find("id=\"" + target + "\""), std::string::npos) << target;
     }
     EXPECT_GT(links, 0);
     EXPECT_NE(html.find("id=\"line-9\">9: {&quot;level&quot;:3"), std::string::npos);
