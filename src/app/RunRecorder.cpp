@@ -44,9 +44,14 @@ RunRecorder::RunRecorder(const CommonOptions& options, nlohmann::json command)
 
 RunRecorder::~RunRecorder() {
     Finish();
+    Detach();
+}
+
+void RunRecorder::Detach() {
     if (engine != nullptr)
         if (auto* ui = engine->FindSystem<Platform::UiSystem>(); ui != nullptr && ui->Recorder() == this)
             ui->SetRecorder(nullptr);
+    engine = nullptr;
 }
 
 bool RunRecorder::Start(Platform::Engine& e, const Platform::SaveStore& store, const std::string& path,

@@ -50,6 +50,8 @@ public:
     void AfterStep(Platform::Engine& engine);
     /// Ends the file with its end mark (also done by the destructor).
     void Finish();
+    /// Lets go of the engine (before it is destroyed): its UI no longer reports to this recorder.
+    void Detach();
 
     /// Engine steps recorded so far.
     long long Frames() const { return frames; }

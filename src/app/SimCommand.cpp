@@ -138,10 +138,17 @@ void Step(Platform::Engine& engine) {
     engine.Step();
 }
 
+// Lets the tape go of the engine when the run's scope ends, whichever way it returns.
+struct TapeDetach {
+    SimTape& tape;
+    ~TapeDetach() { tape.Detach(); }
+};
+
 int RunFrames(const CommonOptions& common, int frames, SimTape& tape) {
     const auto start = std::chrono::steady_clock::now();
     GameHost host(common);
     tape.Attach(host);
+    const TapeDetach detach{tape};  // destroyed before the host: the tape lets go of its engine first
     if (!host.Boot())
         return host.BootExitCode();
     for (int frame = 0; frame < frames; ++frame) {
@@ -199,6 +206,7 @@ public:
         const auto start = std::chrono::steady_clock::now();
         GameHost host(common);
         tape.Attach(host);
+        const TapeDetach detach{tape};
         if (!host.Boot())
             return host.BootExitCode();
         Platform::Engine& engine = host.engine();

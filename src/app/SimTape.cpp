@@ -93,6 +93,11 @@ int SimTape::Taps() const {
     return replayer ? replayer->Taps() : 0;
 }
 
+void SimTape::Detach() {
+    if (recorder)
+        recorder->Detach();
+}
+
 int SimTape::Finish(int exitCode) {
     if (recorder) {
         recorder->Finish();

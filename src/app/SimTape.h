@@ -49,6 +49,8 @@ public:
     /// Closes the recording, or prints the replay's closing line; returns `exitCode`, or 5 when a
     /// replay went apart and `exitCode` is 0, or 1 when the recording's writes failed.
     int Finish(int exitCode);
+    /// Lets go of the engine Attach was given; called before the game is torn down.
+    void Detach();
 
 private:
     bool valid = false;
