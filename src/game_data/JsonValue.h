@@ -9,6 +9,7 @@
 //   bool FromJson(const nlohmann::json& json, std::string& problem);
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -72,7 +73,15 @@ struct JsonValue<float> {
             problem = "expected a number, found " + std::string(json.type_name());
             return false;
         }
-        out = json.get<float>();
+        // A number past the float range would read as infinity, which the store's JSON writes as null:
+        // the value the game wrote back would not be the one it read.
+        const double value = json.get<double>();
+        if (!std::isfinite(value) ||
+            std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+            problem = "expected a number that fits a float, found " + json.dump();
+            return false;
+        }
+        out = static_cast<float>(value);
         return true;
     }
 };

@@ -9,7 +9,8 @@ namespace Weapons {
 struct FirearmData {
     /// The firearm asset's key.
     std::string Key;
-    int Level = 0;
+    /// 1 for a record that does not give it: a firearm starts at level 1 (SaveKeys::FirearmLevelRange).
+    int Level = 1;
     int UpgradeLevel = 0;
 
     /// {"Key":…,"Level":…,"UpgradeLevel":…}, members in this order.

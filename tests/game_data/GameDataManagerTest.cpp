@@ -355,6 +355,42 @@ TEST(GameDataManagerTest, AStoredRecordWithANumberOutsideWhatTheGameCanReachIsKe
     }
 }
 
+TEST(GameDataManagerTest, AFirearmRecordThatLeavesOutItsLevelReadsAsLevelOneAndWritesBackReadably) {
+    // A member left out keeps its default, and the game writes that default back: it must be a value
+    // the store reads again (a firearm starts at level 1, the least the store reads).
+    const char* stored[] = {R"([{"Key":"Pistol"}])", R"([{"Key":"Pistol","Level":null,"UpgradeLevel":0}])"};
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        GameWorld world;
+        world.Save().SetString("FirearmsData", text);
+        const auto firearms = GameDataManager::GetFirearmsData();
+        ASSERT_TRUE(firearms.has_value());
+        ASSERT_EQ(firearms->size(), 1u);
+        EXPECT_EQ((*firearms)[0].Level, 1);
+        GameDataManager::SaveFirearm((*firearms)[0]);
+        EXPECT_EQ(world.StoredText("FirearmsData"), R"([{"Key":"Pistol","Level":1,"UpgradeLevel":0}])");
+        const auto again = GameDataManager::GetFirearmsData();
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ((*again)[0].Level, 1);
+        EXPECT_FALSE(world.Save().HasKey("FirearmsData.unreadable"));
+    }
+}
+
+TEST(GameDataManagerTest, ATalentValuePastTheFloatRangeMakesTheListUnreadableRatherThanInfinite) {
+    // Read as a float it would be infinity, which the game would write back as null: a value lost.
+    const std::string stored =
+        R"([{"Key":"Heart","NameTalant":"Big Heart","BuffValues":[{"BuffType":0,"NumberType":1,)"
+        R"("Value":1e39,"TypeGetResultValue":0}],"ShortDescription":"","FullDescription":"","Level":1}])";
+    GameWorld world;
+    world.Save().SetString("UsedTalents", stored);
+    EXPECT_FALSE(GameDataManager::LoadData<std::vector<Boosters::Talents::TalentData>>("UsedTalents"));
+    EXPECT_EQ(world.StoredText("UsedTalents.unreadable"), stored);
+
+    world.Save().SetString("UsedTalents", R"([{"Key":"Heart","BuffValues":[{"Value":3.4e38}]}])");
+    EXPECT_TRUE(GameDataManager::LoadData<std::vector<Boosters::Talents::TalentData>>("UsedTalents"))
+        << "the largest float still reads";
+}
+
 TEST(GameDataManagerTest, AGrenadeStockSaturatesAtTheLargestStockTheStoreReadsBack) {
     Weapons::GrenadeData grenade("Greanade1", 999'999, 1);
     grenade.AddGrenade(2'147'483'647);

@@ -210,6 +210,12 @@ void RunExchange(HttpService::Exchange& x) {
                 Fail(r, HttpFailure::Connection, TransportText(error));
             return;
         }
+        // A status line's code has three digits, 100 to 599; anything else ("HTTP/1.1 031") is not a
+        // reply whose status means something.
+        if (res.status < 100 || res.status > 599) {
+            Fail(r, HttpFailure::Connection, "the reply's status line has no valid status code");
+            return;
+        }
         if (IsRedirect(res.status) && res.has_header("Location")) {
             if (++redirects > x.limits.maxRedirects) {
                 Fail(r, HttpFailure::TooManyRedirects,

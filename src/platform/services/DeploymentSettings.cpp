@@ -160,6 +160,10 @@ DeploymentSettingsRead DeploymentSettings::FromText(std::string_view text, std::
     } catch (const nlohmann::json::parse_error& e) {
         reader.Fail("not valid JSON (syntax error at " + Position(text, e) + ")");
         return result;
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for a double ("1e999"): the parser's message quotes it, so it is not used.
+        reader.Fail("not valid JSON (a number is too large to read)");
+        return result;
     }
     if (!document.is_object()) {
         reader.Fail("must hold a JSON object, found " + KindOf(document));
@@ -169,8 +173,9 @@ DeploymentSettingsRead DeploymentSettings::FromText(std::string_view text, std::
     bool sawUrl = false, sawAuthorization = false, sawAdUnits = false, sawStoreLinks = false;
     std::vector<bool> seenInGroup;
     for (const auto& [key, value] : document.items()) {
-        const auto is = [&](const char* wanted, bool& seen) {
-            if (!SameName(key, wanted))
+        // The binding is captured through a name of its own: clang before 16 cannot capture one.
+        const auto is = [&, &name = key](const char* wanted, bool& seen) {
+            if (!SameName(name, wanted))
                 return false;
             if (seen)
                 reader.Fail(std::string("\"") + wanted +

@@ -2,7 +2,11 @@
 // way an exchange can end gives one completion, on the main thread, at a frame after the send; the
 // limits hold while receiving; what goes out is what the caller built, minus credentials for URLs
 // that may not carry them.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -201,6 +205,73 @@ TEST_F(HttpServiceTest, EveryWayAnExchangeEndsGivesOneCompletionOnTheMainThread)
         EXPECT_EQ(d.response.failure, c.failure) << d.response.error;
         EXPECT_EQ(d.response.body.size(), c.bodySize);
         EXPECT_EQ(d.response.error.empty(), c.finished);
+    }
+}
+
+// A listener that sends the same raw bytes to every connection, then closes: status lines that no
+// HTTP server of ours would write.
+class RawReplyServer {
+public:
+    explicit RawReplyServer(std::string reply) : bytes(std::move(reply)) {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(listener, 4), 0);
+        socklen_t length = sizeof address;
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        thread = std::thread([this] {
+            for (;;) {
+                const int connection = accept(listener, nullptr, nullptr);
+                if (connection < 0)
+                    return;  // the listener was shut down
+                char request[4096];
+                (void)recv(connection, request, sizeof request, 0);
+                (void)send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                close(connection);
+            }
+        });
+    }
+    ~RawReplyServer() {
+        shutdown(listener, SHUT_RDWR);
+        close(listener);
+        thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/table"; }
+
+private:
+    std::string bytes;
+    int listener = -1;
+    int port = 0;
+    std::thread thread;
+};
+
+TEST_F(HttpServiceTest, AStatusCodeOutsideOneHundredToFiveNinetyNineIsNotAReply) {
+    struct Case {
+        const char* reply;
+        bool finished;
+        int status;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 031 Found\r\nContent-Length: 2\r\n\r\n[]", false, 0},
+        {"HTTP/1.1 000 OK\r\nContent-Length: 2\r\n\r\n[]", false, 0},
+        {"HTTP/1.1 600 Odd\r\nContent-Length: 2\r\n\r\n[]", false, 0},
+        {"HTTP/1.1 599 Odd\r\nContent-Length: 2\r\n\r\n[]", true, 599},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        RawReplyServer raw(c.reply);
+        const Delivery d = Get(raw.Url());
+        EXPECT_EQ(d.calls, 1);
+        EXPECT_EQ(d.response.finished, c.finished) << d.response.error;
+        EXPECT_EQ(d.response.status, c.status);
+        if (!c.finished) {
+            EXPECT_EQ(d.response.failure, HttpFailure::Connection);
+            EXPECT_EQ(d.response.error, "the reply's status line has no valid status code");
+            EXPECT_TRUE(d.response.body.empty());
+        }
     }
 }
 

@@ -81,6 +81,8 @@ TEST(DeploymentSettingsTest, FaultsNameTheLineOrTheMemberAndNeverQuoteTheFile) {
          "\"authorization\" is given twice"},
         {"an authorization of two lines", "{\"authorization\": \"Basic c2VjcmV0\\r\\nX-Evil: 1\"}",
          "\"authorization\" must be one line"},
+        {"a number too large for the parser", "{\"authorization\": \"Basic c2VjcmV0\", \"adUnits\": 9e999}",
+         "not valid JSON (a number is too large to read)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

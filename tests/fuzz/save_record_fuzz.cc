@@ -1,0 +1,121 @@
+// Every JSON record the game keeps in the save store, read back through the game data store as the
+// game reads it. The first byte picks the key (and so the record type); the rest is the stored text.
+// Promises checked: a stored text that does not read as its type reads as absent and is kept,
+// untouched, under "<key>.unreadable"; one that reads is written back by the game in a form that reads
+// again to the same value.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "boosters/talents/TalentData.h"
+#include "game_data/GameDataManager.h"
+#include "game_data/LevelData.h"
+#include "game_data/SaveKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/json/Json.h"
+#include "platform/log/Log.h"
+#include "platform/storage/SaveStore.h"
+#include "weapons/FirearmData.h"
+#include "weapons/GrenadeData.h"
+
+namespace {
+
+struct World {
+    World() : engine(Platform::EngineSettings{}) {}
+    Platform::Engine engine;
+    std::unique_ptr<Platform::SaveStore> store;
+};
+
+World* world = nullptr;
+std::string storePath;
+
+// The store goes with the process: each run makes a file of its own.
+void RemoveStore() {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::remove((storePath + suffix).c_str());
+}
+
+// Reads `text` stored under `key` as a T and checks what the store promises for it.
+template <typename T>
+void ReadRecord(std::string_view key, std::string_view text) {
+    Platform::SaveStore& store = *world->store;
+    const std::string kept = std::string(key) + std::string(SaveKeys::UnreadableSuffix);
+    FUZZ_EXPECT(store.SetString(key, text), store.LastWriteError());
+    const std::optional<T> value = GameDataManager::LoadData<T>(key);
+    if (!value) {
+        const std::optional<nlohmann::json> json = Platform::Json::Parse(text, nullptr);
+        const bool storedNull = json && json->is_null();
+        if (storedNull) {
+            FUZZ_EXPECT(!store.HasKey(kept), std::string("JSON null is absent, not unreadable"));
+        } else {
+            FUZZ_EXPECT(store.GetString(kept, "\x01missing") == text,
+                        "an unreadable value was not kept untouched under " + kept);
+            FUZZ_EXPECT(store.GetString(key, "\x01missing") == text,
+                        std::string("reading changed the unreadable value in place"));
+        }
+    } else {
+        FUZZ_EXPECT(!store.HasKey(kept), "a value that reads was kept aside under " + kept);
+        const std::string written = GameDataManager::SaveData(key, *value);
+        const std::optional<T> again = GameDataManager::LoadData<T>(key);
+        FUZZ_EXPECT(again.has_value(), "the game's own text does not read back: " + written);
+        const std::string rewritten = Platform::Json::Write(GameDataJson::JsonValue<T>::Write(*again));
+        FUZZ_EXPECT(rewritten == written, "read back as another value: " + written + " -> " + rewritten);
+    }
+    store.DeleteAll();
+    GameDataManager::ResetRunData();
+}
+
+using Reader = void (*)(std::string_view, std::string_view);
+
+struct Record {
+    std::string_view key;
+    Reader read;
+};
+
+const Record kRecords[] = {
+    {SaveKeys::FirearmsData, ReadRecord<std::vector<Weapons::FirearmData>>},
+    {SaveKeys::GrenadeSaveKey, ReadRecord<std::vector<Weapons::GrenadeData>>},
+    {SaveKeys::PlayerUsedGrenadeSaveKey, ReadRecord<std::string>},
+    {SaveKeys::LevelsData, ReadRecord<std::vector<LevelData>>},
+    {SaveKeys::PlayerRateItData, ReadRecord<bool>},
+    {SaveKeys::UsedTalents, ReadRecord<std::vector<Boosters::Talents::TalentData>>},
+    {SaveKeys::SoundData, ReadRecord<bool>},
+    {SaveKeys::MusicData, ReadRecord<bool>},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Platform::Log::SetLevel(Platform::Log::Level::Off);
+    // Every input is a few durable writes: in memory-backed /dev/shm they cost no disk flush.
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    if (access("/dev/shm", W_OK) == 0)
+        folder = "/dev/shm";
+    const std::string path = folder + "/save_record_fuzz." + std::to_string(getpid()) + ".db";
+    storePath = path;
+    std::atexit(RemoveStore);
+    world = new World();
+    Platform::SaveStore::OpenResult opened = Platform::SaveStore::Open(path);
+    if (!opened.store) {
+        std::fprintf(stderr, "save_record_fuzz: cannot open %s: %s\n", path.c_str(), opened.error.c_str());
+        std::abort();
+    }
+    world->store = std::move(opened.store);
+    world->engine.SetStores(world->store.get(), nullptr);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const Record& record = kRecords[data[0] % std::size(kRecords)];
+    record.read(record.key, Fuzz::Text(data + 1, size - 1));
+    return 0;
+}
