@@ -4,7 +4,14 @@
 // as sprites, and a white texel for plain rectangles. One texture means one draw call for all UI.
 //
 // Sprite names the window knows (case-insensitive): "Circle", "Ring", "Arrow" (pointing right),
-// "RoundedRect", "Glow" (a soft round spot). Any other name draws a plain rectangle (logged once).
+// "RoundedRect", "Glow" (a soft round spot), "Vignette" (clear in the middle, dense at the edges), "Heart",
+// "HeartPlus", "Shield", "Cross", "Coin", "Bolt", "Star", the menu's tab icons ("TabPlay", "TabSettings",
+// "TabShop", "TabUpgrades"), the settings toggles ("MusicOn"/"MusicOff", "SoundOn"/"SoundOff",
+// "VibrationOn"/"VibrationOff"), "Grenade", "Unknown", and the firearms, twice as wide as tall ("Pistol",
+// "Rifle", "Shotgun", "Crossbow", "GrenadeLauncher", "Minigun", "NukeLauncher", "TornadoStaff"). The game's
+// own icon names map onto them: "firearm_<kind>", "grenade_<kind>[_silhouette]" (a faint outline),
+// "<any>_glow", "reward_health", "reward_coins", "talent_unknown". Any other name draws a plain rectangle
+// (logged once).
 #include <atomic>
 #include <glm/glm.hpp>
 #include <string>
@@ -27,6 +34,7 @@ public:
     };
     struct Region {
         glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+        float aspect = 1;  ///< width over height of the shape; a wider one keeps it inside its rect
     };
 
     UiAtlas() = default;

@@ -233,13 +233,21 @@ void UiRenderer::DrawImage(const Image& image, const glm::vec4& tint) {
     const glm::mat4 toWorld = image.transform().LocalToWorld();
     const UiAtlas::Region region = atlas->Sprite(image.Sprite());
     const std::uint32_t packed = UiBatch::Pack(color);
+    Rect area = r;
+    if (region.aspect != 1.0f && image.GetImageType() == Image::ImageType::Simple) {
+        // A wide picture (a firearm) keeps its proportions, centred in whatever box it is given.
+        const float scale = std::min(r.size.x / region.aspect, r.size.y);
+        const glm::vec2 size{scale * region.aspect, scale};
+        area.min = r.min + (r.size - size) * 0.5f;
+        area.size = size;
+    }
     auto vertex = [&](glm::vec2 p) {
-        const glm::vec2 f = (p - r.min) / r.size;
+        const glm::vec2 f = (p - area.min) / area.size;
         return UiBatch::Vertex{glm::vec3(toWorld * glm::vec4(p, 0.0f, 1.0f)),
                                glm::mix(region.uvMin, region.uvMax, f), packed};
     };
 
-    glm::vec2 lo = r.min, hi = r.Max();
+    glm::vec2 lo = area.min, hi = area.Max();
     if (image.GetImageType() == Image::ImageType::Filled) {
         const float fill = image.FillAmount();
         if (fill <= 0)
