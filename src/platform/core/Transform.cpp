@@ -17,16 +17,21 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     ++version;
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    turns += n == localRotation ? 0u : 1u;
+    localRotation = n;
     ++version;
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
+    turns += s == localScale ? 0u : 1u;
     localScale = s;
     ++version;
 }
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    turns += n == localRotation ? 0u : 1u;
     localPosition = p;
-    localRotation = glm::normalize(q);
+    localRotation = n;
     ++version;
 }
 

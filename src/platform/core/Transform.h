@@ -65,6 +65,9 @@ public:
     std::uint64_t Version() const;
     /// The changes to this transform alone: Version() of a scene root, read without a call.
     std::uint64_t OwnVersion() const { return version; }
+    /// The changes of this transform's local rotation or scale alone (a set to the same value is
+    /// none): a system that mirrors a shape tells by it that only the position moved.
+    std::uint32_t OwnTurns() const { return turns; }
 
 private:
     GameObject* owner;
@@ -72,6 +75,7 @@ private:
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
     std::uint64_t version = 0;
+    std::uint32_t turns = 0;
 };
 
 }  // namespace Platform

@@ -31,6 +31,30 @@ void BroadPhase::Insert(int slot, Kind kind, int layer, std::uint32_t owner, Bou
     Grow(bounds);
 }
 
+void BroadPhase::MeasureReach() const {
+    bool first = true;
+    for (const auto& kind : layers) {
+        for (const auto& l : kind) {
+            if (!l)
+                continue;
+            for (int slot : l->slots) {
+                const Bounds& b = BoundsOf(slot);
+                // Non-finite bounds would poison the reach; such a collider is listed as large anyway.
+                if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z))
+                    continue;
+                if (first) {
+                    reach = b;
+                    first = false;
+                }
+                reach.min = glm::min(reach.min, b.min);
+                reach.max = glm::max(reach.max, b.max);
+            }
+        }
+    }
+    reachStale = false;
+    growReach = true;
+}
+
 void BroadPhase::Relist(int slot, const CellGrid::Range& range) {
     Place& place = places[static_cast<std::size_t>(slot)];
     const long long count = range.Count();

@@ -92,10 +92,16 @@ public:
         const CellGrid::Range range = RangeOf(BoundsOf(slot).min, BoundsOf(slot).max);
         return Large(range) ? CellGrid::Range{} : range;
     }
-    /// A box holding every listed collider, and maybe where some have been: past it there is nothing
-    /// to meet. Grows with each Insert and Move; starts over from the collider's bounds when it is the
-    /// only one listed. Meaningless while nothing is listed.
-    const Bounds& Reach() const { return reach; }
+    /// A box holding every listed collider whose bounds are finite: past it there is nothing to meet.
+    /// Meaningless while nothing is listed. Thousands of colliders move in a step and most steps ask
+    /// for it seldom or never, so it is not kept up by every move: the first ask in a step after a
+    /// change measures it by a pass over the lists, and from then on to the end of the step each
+    /// Insert and Move grows it (a step that asks once asks again).
+    const Bounds& Reach() const {
+        if (reachStale)
+            MeasureReach();
+        return reach;
+    }
 
     // ---- layers ----
     /// The layers (bit per layer) with at least one collider of `kind`.
@@ -145,7 +151,10 @@ public:
 
     // ---- the step ----
     /// Searches from now on count as made in physics step `step` (the idle age of a layer's cells).
-    void SetStep(long long step) { now = step; }
+    void SetStep(long long step) {
+        now = step;
+        growReach = false;
+    }
     /// Drops the cells of every layer not searched for more than kGridIdleSteps steps.
     void DropIdleGrids();
 
@@ -195,7 +204,13 @@ private:
     void Unlist(int slot);
     // Move's rest: the slot covers other cells than `cells` says, or is large.
     void Relist(int slot, const CellGrid::Range& range);
+    void MeasureReach() const;
+    // After a measure in this step: grown by each change. Before: marked stale.
     void Grow(const Bounds& b) {
+        if (!growReach) {
+            reachStale = true;
+            return;
+        }
         // Non-finite bounds would poison the reach; such a collider is listed as large anyway.
         if (!std::isfinite(b.min.x + b.min.y + b.min.z + b.max.x + b.max.y + b.max.z))
             return;
@@ -260,7 +275,9 @@ private:
     std::size_t listed = 0;
     std::uint32_t scan = 0;
     long long now = 0;
-    Bounds reach;
+    mutable Bounds reach;
+    mutable bool reachStale = false;
+    mutable bool growReach = false;
 };
 
 }  // namespace Platform

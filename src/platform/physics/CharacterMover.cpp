@@ -71,10 +71,16 @@ public:
 
     void Slide(const glm::vec3& start, const glm::vec3& motion, Attempt& a) const {
         glm::vec3 p = start;
-        const float length = glm::length(motion);
-        // Steps of at most half the radius, so nothing thinner than that is jumped over.
-        const int steps = std::clamp(static_cast<int>(std::ceil(length / (0.5f * radius))), 1, 64);
-        const glm::vec3 delta = motion / static_cast<float>(steps);
+        // Steps of at most half the radius, so nothing thinner than that is jumped over. Most moves
+        // are one step, told by the squared length well inside the bound: the whole solve waits on
+        // `delta`, and a root, a division and a rounding up would stand in its way every time.
+        const float limit = 0.5f * radius;
+        int steps = 1;
+        glm::vec3 delta = motion;
+        if (!(glm::dot(motion, motion) < 0.98f * limit * limit)) {
+            steps = std::clamp(static_cast<int>(std::ceil(glm::length(motion) / limit)), 1, 64);
+            delta = motion / static_cast<float>(steps);
+        }
         for (int s = 0; s < steps; ++s) {
             p += delta;
             Resolve(p, a);
@@ -326,7 +332,12 @@ CollisionFlags CharacterMover::Move(const glm::vec3& asked) {
                      gameObject().Name(), asked.x, asked.y, asked.z);
         return collisionFlags;
     }
-    const glm::vec3 motion = glm::length(asked) < minMoveDistance ? glm::vec3(0.0f) : asked;
+    // The squared length settles all but the moves within a hair of the least distance: the whole
+    // move waits on `motion`, and a root would stand in its way every time.
+    glm::vec3 motion = asked;
+    if (glm::dot(asked, asked) < 1.02f * minMoveDistance * minMoveDistance &&
+        glm::length(asked) < minMoveDistance)
+        motion = glm::vec3(0.0f);
     PhysicsWorld& world = *World();
 
     const WorldShape shape = ComputeWorldShape();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/content/ContentLibrary.h"
@@ -45,14 +46,13 @@ struct Hot {
 // `generation` moves on when it leaves, so stale references to the slot are recognised. The fields
 // the per-step sync touches for a collider that only moved come first, to share cache lines.
 struct Body {
-    // The pose `shape` was computed from, for a root object: when only its position changed since,
-    // the shape and bounds just follow it (no need to ask the collider again).
+    // Whether `shape` was computed for a root object, and the turns of its transform then: when only
+    // its position changed since, the shape and bounds just follow it (no need to ask the collider
+    // again).
     bool rootPose = false;
     std::uint64_t shapeStamp = 0;  // moves on whenever `shape` changes
-    glm::vec3 posePosition{0.0f};
-    glm::quat poseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 poseScale{1.0f};
-    glm::vec3 centerOffset{0.0f};  // shape centre minus pose position
+    std::uint32_t poseTurns = 0;   // the transform's OwnTurns() then
+    glm::vec3 centerOffset{0.0f};  // shape centre minus the position it was computed at
     glm::vec3 belowCenter{0.0f};   // shape centre minus bounds min
     glm::vec3 aboveCenter{0.0f};   // bounds max minus shape centre
     WorldShape shape;
@@ -95,6 +95,19 @@ bool BoxesTouch(const glm::vec3& amin, const glm::vec3& amax, const glm::vec3& b
 }
 bool BoxesTouch(const Bounds& a, const Bounds& b) {
     return BoxesTouch(a.min, a.max, b.min, b.max);
+}
+
+// Four floats side by side, and what comparing two such gives (all bits set where true).
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+// Bit k set where lane k of `m` is true.
+inline unsigned LaneBits(LaneMask m) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(m)));
+#else
+    return (m[0] != 0 ? 1u : 0u) | (m[1] != 0 ? 2u : 0u) | (m[2] != 0 ? 4u : 0u) | (m[3] != 0 ? 8u : 0u);
+#endif
 }
 
 bool RigidbodyActive(const Rigidbody& rb) {
@@ -197,10 +210,43 @@ struct PhysicsWorld::Impl {
         int slot;
         bool trigger;
     };
+    // The bounds of four of `nearby` side by side, by coordinate, so that a trigger tests its box
+    // against four at once (most triggers touch none of them); unused places never touch.
+    struct NearbyFour {
+        Lanes min[3];
+        Lanes max[3];
+    };
     struct TriggerLayerView {
         long long step = -1;         // the step the view was made in
         std::uint32_t rest[2] = {};  // by kind: the layers met that are searched as usual
         std::vector<Nearby> nearby;
+        std::vector<NearbyFour> fours;  // nearby's bounds, four to a record
+
+        void MakeFours() {
+            fours.assign((nearby.size() + 3) / 4, {});
+            const float inf = std::numeric_limits<float>::infinity();
+            for (NearbyFour& f : fours)
+                for (int axis = 0; axis < 3; ++axis) {
+                    f.min[axis] = Lanes{} + inf;
+                    f.max[axis] = Lanes{} - inf;
+                }
+            for (std::size_t i = 0; i < nearby.size(); ++i) {
+                NearbyFour& f = fours[i / 4];
+                const int lane = static_cast<int>(i % 4);
+                for (int axis = 0; axis < 3; ++axis) {
+                    f.min[axis][lane] = nearby[i].box.min[axis];
+                    f.max[axis][lane] = nearby[i].box.max[axis];
+                }
+            }
+        }
+        // Bit k set: the box touches the bounds in place k of `f`.
+        static unsigned Touching(const NearbyFour& f, const Bounds& box) {
+            const auto all = [](float v) { return Lanes{v, v, v, v}; };
+            LaneMask m = (all(box.min.x) <= f.max[0]) & (f.min[0] <= all(box.max.x));
+            m &= (all(box.min.y) <= f.max[1]) & (f.min[1] <= all(box.max.y));
+            m &= (all(box.min.z) <= f.max[2]) & (f.min[2] <= all(box.max.z));
+            return LaneBits(m);
+        }
     };
     TriggerLayerView triggerViews[32];
 
@@ -218,10 +264,8 @@ struct PhysicsWorld::Impl {
         Bounds box;
         b.shape.Bounds(box.min, box.max);
         b.rootPose = t.Parent() == nullptr;
-        b.posePosition = t.LocalPosition();
-        b.poseRotation = t.LocalRotation();
-        b.poseScale = t.LocalScale();
-        b.centerOffset = b.shape.center - b.posePosition;
+        b.poseTurns = t.OwnTurns();
+        b.centerOffset = b.shape.center - t.LocalPosition();
         b.belowCenter = b.shape.center - box.min;
         b.aboveCenter = box.max - b.shape.center;
         ++b.shapeStamp;
@@ -233,19 +277,20 @@ struct PhysicsWorld::Impl {
     // in registers on their way to the broad phase, rather than being stored piecewise and read back
     // whole.
     [[gnu::always_inline]] bool Reshape(int slot, Bounds& box) {
+        return MovedOnly(slot, box) ? false : Recompute(slot, box);
+    }
+    // Reshape's common case: true, with the shape and `box` moved along, when the transform only
+    // moved; false, touching nothing, otherwise.
+    [[gnu::always_inline]] bool MovedOnly(int slot, Bounds& box) {
         Body& b = At(slot);
         const Hot& h = HotOf(slot);
         const Transform& t = *h.transform;
-        if (b.rootPose && h.owner->Parent() == nullptr && t.LocalRotation() == b.poseRotation &&
-            t.LocalScale() == b.poseScale) {
+        if (b.rootPose && h.owner->Parent() == nullptr && t.OwnTurns() == b.poseTurns) {
             // Written out by coordinate: glm's vec3 arithmetic goes by way of the stack here.
             const glm::vec3& position = t.LocalPosition();
             const float x = position.x;
             const float y = position.y;
             const float z = position.z;
-            b.posePosition.x = x;
-            b.posePosition.y = y;
-            b.posePosition.z = z;
             const float cx = x + b.centerOffset.x;
             const float cy = y + b.centerOffset.y;
             const float cz = z + b.centerOffset.z;
@@ -259,9 +304,9 @@ struct PhysicsWorld::Impl {
             box.max.y = cy + b.aboveCenter.y;
             box.max.z = cz + b.aboveCenter.z;
             ++b.shapeStamp;
-            return false;
+            return true;
         }
-        return Recompute(slot, box);
+        return false;
     }
     bool Recompute(int slot, Bounds& box) {
         Body& b = At(slot);
@@ -788,8 +833,16 @@ void PhysicsWorld::SyncTransforms() {
         }
         const std::uint64_t version =
             h.owner->Parent() == nullptr ? h.transform->OwnVersion() : h.transform->Version();
-        if (version != h.syncedVersion)
+        if (version == h.syncedVersion)
+            continue;
+        // A collider that only moved (thousands of shots a step) is synced here, without a call.
+        Bounds box;
+        if (w.MovedOnly(slot, box)) {
+            h.syncedVersion = version;
+            w.broad.Move(slot, box);
+        } else {
             Resync(slot, version);
+        }
     }
 }
 
@@ -878,12 +931,18 @@ void PhysicsWorld::FindTriggerPairs() {
                         {w.broad.BoundsOf(slotX), w.broad.OwnerOf(slotX), X.seq, slotX, X.trigger});
                 });
             }
+            view.MakeFours();
         }
-        for (const Impl::Nearby& x : view.nearby) {
-            if (x.owner == ownerT || !BoxesTouch(tb, x.box) || (x.trigger && x.seq < T.seq))
-                continue;
-            if (w.At(slotT).shape.Overlaps(w.At(x.slot).shape))
-                w.currentPairs.push_back(w.MakePair(slotT, x.slot));
+        for (std::size_t f = 0; f < view.fours.size(); ++f) {
+            for (unsigned touching = Impl::TriggerLayerView::Touching(view.fours[f], tb); touching != 0;
+                 touching &= touching - 1) {
+                const Impl::Nearby& x =
+                    view.nearby[4 * f + static_cast<std::size_t>(std::countr_zero(touching))];
+                if (x.owner == ownerT || (x.trigger && x.seq < T.seq))
+                    continue;
+                if (w.At(slotT).shape.Overlaps(w.At(x.slot).shape))
+                    w.currentPairs.push_back(w.MakePair(slotT, x.slot));
+            }
         }
         if ((view.rest[0] | view.rest[1]) == 0)
             continue;

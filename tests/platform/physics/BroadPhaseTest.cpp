@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/physics/BroadPhase.h"
@@ -200,6 +202,56 @@ TEST_F(BroadPhaseTest, ASearchAskingAgainMeetsEachColliderOnceUntilTheNextSearch
     broad.NextScan();
     broad.Search(Kind::Solid, Bit(5), {}, note, true);
     EXPECT_EQ(offered, Slots{24});
+}
+
+TEST_F(BroadPhaseTest, TheReachHoldsEveryColliderHoweverMovesAndAsksInterleave) {
+    // Moves past the floor's ±50, each after or before an ask within its step, or in a new step.
+    struct Case {
+        bool newStep;
+        bool askFirst;
+        int slot;
+        Bounds to;
+    };
+    const Case cases[] = {
+        {false, false, 3, Box(60.0f, 0.0f, 61.0f, 1.0f)},
+        {false, true, 4, Box(-70.0f, 0.0f, -69.0f, 1.0f)},
+        {false, true, 5, Box(0.0f, 80.0f, 1.0f, 81.0f)},  // grown again in the same step
+        {true, false, 6, Box(0.0f, -90.0f, 1.0f, -89.0f, -5.0f, -4.0f)},
+        {true, true, 7, Box(95.0f, 0.0f, 96.0f, 1.0f, 10.0f, 12.0f)},
+        {false, false, 21, Box(-99.0f, 0.0f, -98.0f, 1.0f)},  // a trigger
+    };
+    std::vector<Bounds> placed = {{{-50, -2, -50}, {50, -1, 50}}};
+    long long step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        if (c.newStep)
+            broad.SetStep(++step);
+        if (c.askFirst)
+            (void)broad.Reach();
+        broad.Move(c.slot, c.to);
+        placed.push_back(c.to);
+        const Bounds reach = broad.Reach();
+        for (const Bounds& b : placed) {
+            EXPECT_LE(reach.min.x, b.min.x);
+            EXPECT_LE(reach.min.y, b.min.y);
+            EXPECT_LE(reach.min.z, b.min.z);
+            EXPECT_GE(reach.max.x, b.max.x);
+            EXPECT_GE(reach.max.y, b.max.y);
+            EXPECT_GE(reach.max.z, b.max.z);
+        }
+    }
+
+    // A collider with no finite bounds is listed (as large) but leaves the reach finite, asked or not.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (bool askFirst : {false, true}) {
+        broad.SetStep(++step);
+        if (askFirst)
+            (void)broad.Reach();
+        broad.Insert(30 + static_cast<int>(askFirst), Kind::Solid, 3, 30, {{-inf, 0, 0}, {1, 1, 1}});
+        const Bounds reach = broad.Reach();
+        EXPECT_TRUE(std::isfinite(reach.min.x) && std::isfinite(reach.max.x)) << askFirst;
+        EXPECT_LE(reach.min.x, -99.0f) << askFirst;
+    }
 }
 
 }  // namespace

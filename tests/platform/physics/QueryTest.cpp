@@ -51,6 +51,64 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"nothing", 0u, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A long bar along x, turned or squeezed after the world has its shape, and moved along with it.
+struct ReshapeCase {
+    const char* name;
+    void (*change)(Platform::Transform&);
+    bool alongX;  // the bar still reaches (1.8, 0, 0)
+    bool alongZ;  // the bar reaches (0, 0, 1.8)
+};
+
+class BarReshaped : public Queries, public ::testing::WithParamInterface<ReshapeCase> {};
+
+TEST_P(BarReshaped, OverlapSphereSeesTheBarsNewTurnAndSize) {
+    auto& bar = Box("bar", {0, 0, 0}, {4, 1, 0.5f});
+    engine.Step();
+    const ReshapeCase& c = GetParam();
+    c.change(bar.transform());
+    const auto at = [&](float x, float z) { return !World().OverlapSphere({x, 0, z}, 0.1f).empty(); };
+    EXPECT_EQ(at(1.8f, 0), c.alongX);
+    EXPECT_EQ(at(0, 1.8f), c.alongZ);
+    // Then only moved: the shape keeps the turn and size it was given.
+    bar.transform().SetPosition({0, 0, 10});
+    EXPECT_EQ(at(1.8f, 10), c.alongX);
+    EXPECT_EQ(at(0, 11.8f), c.alongZ);
+    EXPECT_FALSE(at(0, 0));
+}
+
+const glm::quat kQuarterTurn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BarReshaped,
+    ::testing::Values(
+        ReshapeCase{"unchanged", [](Platform::Transform&) {}, true, false},
+        ReshapeCase{"same_turn_set_again", [](Platform::Transform& t) { t.SetRotation(t.Rotation()); }, true,
+                    false},
+        ReshapeCase{"local_rotation", [](Platform::Transform& t) { t.SetLocalRotation(kQuarterTurn); }, false,
+                    true},
+        ReshapeCase{"rotation", [](Platform::Transform& t) { t.SetRotation(kQuarterTurn); }, false, true},
+        ReshapeCase{"euler_angles",
+                    [](Platform::Transform& t) {
+                        t.SetEulerAngles({0, 90, 0});
+                    },
+                    false, true},
+        ReshapeCase{"position_and_rotation",
+                    [](Platform::Transform& t) {
+                        t.SetPositionAndRotation({0, 0, 0}, kQuarterTurn);
+                    },
+                    false, true},
+        ReshapeCase{"looked_at",
+                    [](Platform::Transform& t) {
+                        t.LookAt({5, 0, 0});
+                    },
+                    false, true},
+        ReshapeCase{"squeezed",
+                    [](Platform::Transform& t) {
+                        t.SetLocalScale({0.25f, 1, 1});
+                    },
+                    false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Queries, OverlapSphereSeesObjectsWhereTheyAreNowAndSkipsDisabledOnes) {
     auto& a = Ball("a", {10, 0, 0}, 0.5f);
     auto& b = Ball("b", {0, 0, 0}, 0.5f);

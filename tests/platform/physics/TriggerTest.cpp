@@ -2,6 +2,8 @@
 // disabled or destroyed inside the volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 
 namespace {
@@ -144,6 +146,35 @@ TEST_F(TriggerVolumes, HearCrowdedAndShortLayersAlikeAndEachOnce) {
     EXPECT_EQ(StepWithBallAt(3),
               (Strings{"zone: exit ball", "ball: exit zone", "zone: stay solid 9", "zone: stay solid 10",
                        "zone: stay trigger 9", "trigger 9: stay zone", "zone: stay trigger 10"}));
+}
+
+TEST_F(TriggerVolumes, FindEveryColliderOfAShortLayerWhereverItIsInTheList) {
+    // Nine posts: a layer short enough to be read whole, listed past the first few. Each shot touches
+    // one post, and the one in the middle also touches its neighbours.
+    constexpr int kPosts = 9;
+    for (int i = 0; i < kPosts; ++i)
+        Box("post " + std::to_string(i), {10.0f + 2.0f * static_cast<float>(i), 0, 10}, {1, 2, 1}, false, 3);
+    for (int i = 0; i < kPosts; ++i) {
+        const float radius = i == 4 ? 1.6f : 0.3f;
+        Listen(Ball("shot " + std::to_string(i), {10.0f + 2.0f * static_cast<float>(i), 0, 10}, radius, true,
+                    6));
+    }
+    Strings expected;
+    for (int i = 0; i < kPosts; ++i) {
+        const std::string post = "post " + std::to_string(i);
+        if (i == 3 || i == 5)
+            expected.push_back(post + ": shot 4 enter");
+        expected.push_back(post + ": shot " + std::to_string(i) + " enter");
+    }
+    Strings heard;
+    for (const std::string& line : Step()) {
+        // "shot i: enter post j" as "post j: shot i enter", to sort by post then shot
+        const auto colon = line.find(':');
+        heard.push_back(line.substr(colon + 8) + ": " + line.substr(0, colon) + " enter");
+    }
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
 }
 
 }  // namespace
