@@ -1,9 +1,11 @@
 // The content loader on scenes and object templates, with every component kind of the game
 // registered. The first byte picks the form: even bytes load the rest as a build-list scene file, odd
-// ones as a template file; a fresh library each time, over the shipped content folder, so the input
-// may start from shipped templates and refer to shipped assets. Promise checked: a file that fails to
-// load builds nothing, and its error names the file and the JSON path at fault (or says the text is
-// not JSON).
+// ones as a template file, over the shipped content folder, so the input may start from shipped
+// templates and refer to shipped assets. One library serves every input, as the game's one library
+// serves the whole run: what it caches of the shipped folder reads the same for every input, and the
+// input's own file, with whatever was loaded from it, is removed again after each. Promise checked:
+// a file that fails to load builds nothing, and its error names the file and the JSON path at fault
+// (or says the text is not JSON).
 #include <memory>
 #include <string>
 
@@ -21,7 +23,13 @@ namespace {
 constexpr const char* kScene = "Boss2";
 constexpr const char* kTemplate = "FuzzTemplate";
 
-Platform::Engine* engine = nullptr;
+struct World {
+    Platform::Engine engine;
+    Platform::ProjectSettings project;
+    Platform::ContentLibrary library{engine, project, engine.Content().Directory()};
+};
+
+World* world = nullptr;
 
 void ExpectNamedError(const std::string& error, const std::string& file) {
     const std::string lead = "content/" + file + ": ";
@@ -35,7 +43,7 @@ void ExpectNamedError(const std::string& error, const std::string& file) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Platform::Log::SetLevel(Platform::Log::Level::Off);
-    engine = new Platform::Engine();
+    world = new World();
     return 0;
 }
 
@@ -43,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string text(Fuzz::Text(data + 1, size - 1));
-    Platform::ProjectSettings project;
-    Platform::ContentLibrary library(*engine, project, engine->Content().Directory());
+    Platform::ContentLibrary& library = world->library;
     std::string error;
     if ((data[0] & 1) == 0) {
         const std::string file = std::string("scenes/") + kScene + ".json";
@@ -56,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ExpectNamedError(error, file);
         else
             FUZZ_EXPECT(error.empty(), "a scene was built with an error: " + error);
+        roots.reset();
+        library.RemoveFile(file);
     } else {
         const std::string file = std::string("templates/") + kTemplate + ".json";
         library.AddFile(file, text);
@@ -64,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ExpectNamedError(error, file);
         else
             FUZZ_EXPECT(!root->IsLive(), std::string("a template is live"));
+        library.RemoveFile(file);
     }
     return 0;
 }

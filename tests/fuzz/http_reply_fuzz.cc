@@ -1,21 +1,19 @@
-// The reply path of the request framework: the input is the raw bytes a server on 127.0.0.1 sends
-// back (status line, headers, body, cut anywhere), received by the HTTP service and read into the
-// level-table request's result on the worker, as the game's request does. Promises checked: every
-// exchange ends as a finished reply with a status and a body within the cap, or as a failure with its
-// kind and a sentence that never quotes the reply; the result carries the one or the other.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+// The reply path of the request framework: the input is the raw bytes a server sends back (status
+// line, headers, body, cut anywhere), read by httplib's own reply parser through the HTTP service's
+// exchange (status, body cap, redirects: every attempt gets the same bytes) into the level-table
+// request's result on the worker, as the game's request does. The bytes come from memory instead of
+// a socket, which the service allows through its transport; the net campaign covers real sockets.
+// Promises checked: every exchange ends as a finished reply with a status and a body within the cap,
+// or as a failure with its kind and a sentence that never quotes the reply; the result carries the
+// one or the other.
+#include <httplib.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "FuzzSupport.h"
 #include "network/GetGenerateLevelDatalListRequestResult.h"
@@ -23,6 +21,8 @@
 #include "platform/log/Log.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpService.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/net/HttpUrl.h"
 
 namespace {
 
@@ -30,78 +30,65 @@ namespace {
 constexpr std::string_view kMarker = "zz-leak-zz";
 constexpr std::size_t kCap = 4096;
 
-// One listening socket; every connection gets the current reply, then the server closes its side.
-class ReplyServer {
-public:
-    ReplyServer() {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(listener, 64) != 0) {
-            std::perror("http_reply_fuzz: listen");
-            std::abort();
-        }
-        socklen_t length = sizeof address;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-        std::thread([this] { Serve(); }).detach();
-    }
+// The current input, read by every attempt of the exchange on the worker; written before it starts.
+std::string served;
 
-    int Port() const { return port; }
-    void SetReply(std::string_view bytes) {
-        std::lock_guard lock(mutex);
-        reply.assign(bytes);
+// A connection in memory: reads give the reply, then the end of the stream; what the client writes
+// (the request) is taken and dropped.
+class ReplyStream : public httplib::Stream {
+public:
+    explicit ReplyStream(std::string_view bytes) : bytes(bytes) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, std::size_t size) override {
+        const std::size_t n = std::min(size, bytes.size() - at);
+        std::memcpy(ptr, bytes.data() + at, n);
+        at += n;
+        return static_cast<ssize_t>(n);
     }
+    ssize_t write(const char*, std::size_t size) override { return static_cast<ssize_t>(size); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 80;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 40000;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
 
 private:
-    void Serve() {
-        for (;;) {
-            const int connection = accept(listener, nullptr, nullptr);
-            if (connection < 0)
-                continue;
-            timeval wait{0, 200000};
-            setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-            // The request up to the end of its headers (the framework's GET has no body).
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-                const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-                if (got <= 0)
-                    break;
-                request.append(buffer, static_cast<std::size_t>(got));
-            }
-            std::string bytes;
-            {
-                std::lock_guard lock(mutex);
-                bytes = reply;
-            }
-            std::size_t sent = 0;
-            while (sent < bytes.size()) {
-                const ssize_t put = send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-                if (put <= 0)
-                    break;
-                sent += static_cast<std::size_t>(put);
-            }
-            shutdown(connection, SHUT_WR);
-            close(connection);
-        }
-    }
-
-    int listener = -1;
-    int port = 0;
-    std::mutex mutex;
-    std::string reply;
+    std::string_view bytes;
+    std::size_t at = 0;
 };
+
+// httplib's client with the step that writes a request and reads its reply on a given stream, set up
+// as the service sets up its clients.
+class MemoryClient : public httplib::ClientImpl {
+public:
+    MemoryClient(const std::string& host, int port) : httplib::ClientImpl(host, port) {
+        set_follow_location(false);
+        set_url_encode(false);
+        set_keep_alive(false);
+    }
+    bool Exchange(httplib::Stream& stream, httplib::Request& request, httplib::Response& response,
+                  httplib::Error& error) {
+        return process_request(stream, request, response, true, error);
+    }
+};
+
+bool FromMemory(const std::string& origin, httplib::Request& request, httplib::Response& response,
+                httplib::Error& error) {
+    const std::optional<Platform::HttpUrl> url = Platform::HttpUrl::Parse(origin);
+    FUZZ_EXPECT(url.has_value(), "the service sent to an origin that does not parse: " + origin);
+    MemoryClient client(url->host, url->port);
+    ReplyStream stream(served);
+    return client.Exchange(stream, request, response, error);
+}
 
 struct World {
     World() : engine(Platform::EngineSettings{}) {}
     Platform::Engine engine;
-    ReplyServer server;
 };
 
 World* world = nullptr;
@@ -111,6 +98,7 @@ World* world = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Platform::Log::SetLevel(Platform::Log::Level::Off);
     world = new World();
+    Platform::SetHttpTransport(FromMemory);
     Platform::HttpLimits limits;
     limits.connectTimeout = std::chrono::milliseconds(500);
     limits.deadline = std::chrono::milliseconds(1000);
@@ -124,11 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Network::API::Requests::BaseRequestResult;
     using Network::API::Requests::GetGenerateLevelDatalListRequestResult;
     const std::string_view bytes = Fuzz::Text(data, size);
-    world->server.SetReply(bytes);
+    served.assign(bytes);
 
     Platform::HttpService& http = world->engine.GetSystem<Platform::HttpService>();
     Platform::HttpRequest request;
-    request.url = "http://127.0.0.1:" + std::to_string(world->server.Port()) + "/table";
+    request.url = "http://127.0.0.1:8080/table";
     request.headers.Set("Content-Type", "application/json");
     auto result = std::make_shared<GetGenerateLevelDatalListRequestResult>();
     Platform::HttpResponse reply;

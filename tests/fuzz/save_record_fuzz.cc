@@ -2,9 +2,8 @@
 // game reads it. The first byte picks the key (and so the record type); the rest is the stored text.
 // Promises checked: a stored text that does not read as its type reads as absent and is kept,
 // untouched, under "<key>.unreadable"; one that reads is written back by the game in a form that reads
-// again to the same value.
-#include <unistd.h>
-
+// again to the same value. The store is SQLite in memory, opened once and emptied after each input:
+// what is under test is the game's reading of the records, not the file's durability.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,13 +32,6 @@ struct World {
 };
 
 World* world = nullptr;
-std::string storePath;
-
-// The store goes with the process: each run makes a file of its own.
-void RemoveStore() {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        std::remove((storePath + suffix).c_str());
-}
 
 // Reads `text` stored under `key` as a T and checks what the store promises for it.
 template <typename T>
@@ -93,18 +85,10 @@ const Record kRecords[] = {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Platform::Log::SetLevel(Platform::Log::Level::Off);
-    // Every input is a few durable writes: in memory-backed /dev/shm they cost no disk flush.
-    const char* dir = std::getenv("TMPDIR");
-    std::string folder = dir != nullptr && *dir != '\0' ? dir : "/tmp";
-    if (access("/dev/shm", W_OK) == 0)
-        folder = "/dev/shm";
-    const std::string path = folder + "/save_record_fuzz." + std::to_string(getpid()) + ".db";
-    storePath = path;
-    std::atexit(RemoveStore);
     world = new World();
-    Platform::SaveStore::OpenResult opened = Platform::SaveStore::Open(path);
+    Platform::SaveStore::OpenResult opened = Platform::SaveStore::Open(":memory:");
     if (!opened.store) {
-        std::fprintf(stderr, "save_record_fuzz: cannot open %s: %s\n", path.c_str(), opened.error.c_str());
+        std::fprintf(stderr, "save_record_fuzz: cannot open a store in memory: %s\n", opened.error.c_str());
         std::abort();
     }
     world->store = std::move(opened.store);

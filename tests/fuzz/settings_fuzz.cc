@@ -1,9 +1,12 @@
 // The deployment settings file given with --config. Promises checked: a file that cannot be used gives
 // no settings and an error led by the file's name; no message and no summary ever quotes the
-// authorization value, the one secret of the file.
+// authorization value, the one secret of the file: a message that shows it must stop showing it when
+// the value is replaced, else it comes from elsewhere (another text of the file, a member's name).
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/log/Log.h"
@@ -50,6 +53,32 @@ void CollectSecrets(const nlohmann::json& json, std::vector<std::string>& out) {
             out.push_back(value.get<std::string>());
 }
 
+// Every message and the summary of a read.
+std::string Messages(const Platform::DeploymentSettingsRead& read) {
+    std::string messages = read.error + "\n";
+    for (const std::string& warning : read.warnings)
+        messages += warning + "\n";
+    if (read.settings)
+        messages += read.settings->Summary();
+    return messages;
+}
+
+// The document with every authorization value replaced by one of its length that cannot hold
+// `secret`: what its messages show of `secret` then comes from the rest of the document or from the
+// reader's own words (a member's name as the reader spells it), not from the value.
+std::string WithoutSecret(nlohmann::json json, const std::string& secret) {
+    char filler = 'x';
+    for (const char c : std::string_view("xyzQ#0"))
+        if (secret.find(c) == std::string::npos) {
+            filler = c;
+            break;
+        }
+    for (auto& [name, value] : json.items())
+        if (Lower(name) == "authorization" && value.is_string())
+            value = std::string(value.get<std::string>().size(), filler);
+    return json.dump();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -60,12 +89,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = Fuzz::Text(data, size);
     const Platform::DeploymentSettingsRead read = Platform::DeploymentSettings::FromText(text, kName);
-    std::string messages = read.error + "\n";
-    for (const std::string& warning : read.warnings)
-        messages += warning + "\n";
+    const std::string messages = Messages(read);
     if (read.settings) {
         FUZZ_EXPECT(read.error.empty(), "settings given with an error: " + read.error);
-        messages += read.settings->Summary();
     } else {
         FUZZ_EXPECT(read.error.rfind(std::string(kName) + ": ", 0) == 0,
                     "the error is not led by the file's name: " + read.error);
@@ -79,9 +105,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CollectOtherTexts(json, others);
     for (const std::string& secret : secrets) {
         // Short values stand inside ordinary words of the messages by chance.
-        if (secret.size() < 6 || Fuzz::Contains(others, secret))
+        if (secret.size() < 6 || Fuzz::Contains(others, secret) || !Fuzz::Contains(messages, secret))
             continue;
-        FUZZ_EXPECT(!Fuzz::Contains(messages, secret), "the authorization value shows in: " + messages);
+        const std::string without =
+            Messages(Platform::DeploymentSettings::FromText(WithoutSecret(json, secret), kName));
+        FUZZ_EXPECT(Fuzz::Contains(without, secret), "the authorization value shows in: " + messages);
     }
     return 0;
 }

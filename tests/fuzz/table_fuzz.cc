@@ -16,12 +16,22 @@ namespace {
 constexpr const char* kKnownTable =
     R"({"values": [["version", "7"], ["9", "42", "1,5", "1", "1", "1", "5", "0"]]})";
 
-void FromFile(std::string_view text) {
+// The table in use before each input: parsed once, copied for each.
+struct Known {
+    Known() {
+        std::string error;
+        FUZZ_EXPECT(table.ParseJsonTableDatasToLevelsGenerateTableDatas(kKnownTable, error), error);
+        json = table.ToJson().dump();
+    }
     Generators::LevelsGenerateTableDatas table;
+    std::string json;
+};
+
+void FromFile(std::string_view text) {
+    static const Known known;
+    Generators::LevelsGenerateTableDatas table = known.table;
+    const std::string& before = known.json;
     std::string error;
-    FUZZ_EXPECT(table.ParseJsonTableDatasToLevelsGenerateTableDatas(kKnownTable, error), error);
-    const std::string before = table.ToJson().dump();
-    error.clear();
     if (table.ParseJsonTableDatasToLevelsGenerateTableDatas(text, error)) {
         for (const Generators::LevelGenerateData& row : table.LevelsGenerateDatas())
             (void)row.ToJson().dump();

@@ -283,6 +283,21 @@ void ContentLibrary::AddFile(std::string relativePath, std::string text) {
     memoryFiles[std::move(relativePath)] = std::move(text);
 }
 
+void ContentLibrary::RemoveFile(std::string_view relativePath) {
+    const std::string key(relativePath);
+    memoryFiles.erase(key);
+    constexpr std::string_view suffix = ".json";
+    if (key.size() <= suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return;
+    const std::string stem = key.substr(0, key.size() - suffix.size());
+    constexpr std::string_view templateFolder = "templates/";
+    constexpr std::string_view assetFolder = "assets/";
+    if (stem.rfind(templateFolder, 0) == 0)
+        templates.erase(stem.substr(templateFolder.size()));
+    else if (stem.rfind(assetFolder, 0) == 0)
+        assets.erase(stem.substr(assetFolder.size()));
+}
+
 std::optional<std::string> ContentLibrary::ReadText(std::string_view relativePath) {
     const std::string key(relativePath);
     if (auto it = memoryFiles.find(key); it != memoryFiles.end())

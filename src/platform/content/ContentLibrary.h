@@ -87,6 +87,10 @@ public:
 
     /// Tests and tools: a file served from memory instead of disk (same relative path form).
     void AddFile(std::string relativePath, std::string text);
+    /// Tests and tools: stops serving `relativePath` from memory and forgets the template or asset
+    /// loaded from it, so that its next use reads the path afresh. Nothing built may still refer to
+    /// that template or asset.
+    void RemoveFile(std::string_view relativePath);
     /// Re-reads project.json into the project settings (after AddFile of a project file); systems
     /// made before keep what they read.
     void ReloadProject();

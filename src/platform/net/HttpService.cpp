@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/net/HttpTransport.h"
 #include "platform/net/HttpUrl.h"
 
 namespace Platform {
@@ -58,6 +59,8 @@ struct HttpService::Mailbox {
 namespace {
 
 constexpr std::chrono::milliseconds kBackstop{1000};
+
+std::atomic<HttpTransport> replacedTransport{nullptr};
 
 constexpr const char* kCredentialHeaders[] = {"Authorization", "Proxy-Authorization", "Cookie"};
 
@@ -184,7 +187,9 @@ void RunExchange(HttpService::Exchange& x) {
         };
         httplib::Response res;
         httplib::Error error = httplib::Error::Success;
-        const bool sent = client->send(req, res, error);
+        const HttpTransport transport = replacedTransport.load(std::memory_order_acquire);
+        const bool sent = transport != nullptr ? transport(parsed->Origin(), req, res, error)
+                                               : client->send(req, res, error);
         {
             std::lock_guard lock(x.mutex);
             x.client.reset();
@@ -307,6 +312,10 @@ void Work(const std::shared_ptr<HttpService::Exchange>& x) {
 
 }  // namespace
 
+void SetHttpTransport(HttpTransport transport) {
+    replacedTransport.store(transport, std::memory_order_release);
+}
+
 HttpService::HttpService(Engine&) : mailbox(std::make_shared<Mailbox>()) {}
 
 HttpService::~HttpService() {
@@ -354,6 +363,11 @@ void HttpService::Send(HttpRequest request, Completion completion, WorkerStep on
     {
         std::lock_guard lock(mailbox->mutex);
         mailbox->running.push_back(x);
+    }
+    if (replacedTransport.load(std::memory_order_acquire) != nullptr) {
+        // A replaced transport answers from memory: no connection to watch, no thread to wait on.
+        Work(x);
+        return;
     }
     try {
         std::thread([x] { Watch(x); }).detach();

@@ -169,6 +169,27 @@ TEST_F(ContentLibraryTest, ATemplateBuiltInCodeIsKeptButNotFoundByName) {
     EXPECT_EQ(fromFile->GetComponent<Gun>()->ammo, 12);
 }
 
+TEST_F(ContentLibraryTest, ARemovedFileIsReadAfreshAndWhatWasLoadedFromItIsForgotten) {
+    auto& c = engine.Content();
+    ASSERT_NE(c.Template("Shot"), nullptr);
+    c.RemoveFile("templates/Shot.json");
+    std::string error;
+    EXPECT_EQ(c.Template("Shot", error), nullptr) << "neither the cached template nor the file stays";
+    EXPECT_NE(error.find("templates/Shot.json"), std::string::npos) << error;
+    c.AddFile("templates/Shot.json", R"({"name": "Bolt"})");
+    GameObject* shot = c.Template("Shot");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->Name(), "Bolt");
+
+    c.AddFile("assets/Plain.json", R"({"type": "WeaponStats", "fields": {"damage": 1}})");
+    ASSERT_NE(c.GetAsset<WeaponStats>("Plain"), nullptr);
+    c.RemoveFile("assets/Plain.json");
+    c.AddFile("assets/Plain.json", R"({"type": "WeaponStats", "fields": {"damage": 4}})");
+    auto* plain = c.GetAsset<WeaponStats>("Plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->damage, 4.0f);
+}
+
 TEST_F(ContentLibraryTest, AMalformedSceneLoadsNothingAndNamesFileAndPath) {
     std::string error;
     auto roots = engine.Content().BuildScene(1, error);
