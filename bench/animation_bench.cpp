@@ -10,6 +10,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/Pose.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -158,6 +159,63 @@ void BM_EngineFrame300Characters(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EngineFrame300Characters)->Unit(benchmark::kMicrosecond);
+
+// A character's clip: a cubic rotation track on each of 12 nodes (5 keys over the clip) and a
+// linear position track on the first three.
+std::string PoseState(const char* name, float length, float swing) {
+    static const char* nodes[] = {"hips",
+                                  "hips/legL",
+                                  "hips/legR",
+                                  "hips/torso",
+                                  "hips/torso/head",
+                                  "hips/torso/armL",
+                                  "hips/torso/armR",
+                                  "hips/torso/armR/weapon",
+                                  "hips/torso/tank",
+                                  "hips/torso/head/crest",
+                                  "hips/torso/armor",
+                                  "hips/torso/wingL"};
+    std::string tracks;
+    for (int n = 0; n < 12; ++n) {
+        std::string keys;
+        for (int k = 0; k <= 4; ++k)
+            keys += (k ? ", " : "") + std::string(R"({"time": )") +
+                    std::to_string(length * static_cast<float>(k) / 4) + R"(, "value": [)" +
+                    std::to_string(swing * static_cast<float>((k + n) % 3 - 1)) + ", " +
+                    std::to_string(static_cast<float>(n)) + ", 0]}";
+        tracks += (n ? ", " : "") + std::string(R"({"path": ")") + nodes[n] +
+                  R"(", "property": "rotation", "interpolation": "cubic", "keys": [)" + keys + "]}";
+        if (n < 3)
+            tracks += std::string(R"(, {"path": ")") + nodes[n] +
+                      R"(", "property": "position", "interpolation": "linear", "keys": [)" + keys + "]}";
+    }
+    return std::string(R"({"name": ")") + name + R"(", "clip": {"length": )" + std::to_string(length) +
+           R"(, "loop": true, "tracks": [)" + tracks + "]}}";
+}
+
+// What the renderer pays per drawn character and window frame: a 12-node pose sampled in the
+// middle of a cross-fade between two states (both states' tracks, then the blend).
+void BM_SamplePose12NodesCrossFade(benchmark::State& state) {
+    Platform::Engine engine;
+    engine.NewScene("bench");
+    engine.Content().AddFile("assets/BenchPose.json",
+                             R"({"type": "AnimatorController", "fields": {"layers": [{"states": [)" +
+                                 PoseState("Idle", 1.2f, 8) + "," + PoseState("Run", 0.6f, 30) + "]}]}}");
+    auto* controller = engine.Content().GetAsset<Platform::AnimatorController>("BenchPose");
+    auto& animator = engine.CreateObject("character").AddComponent<Platform::Animator>();
+    animator.SetController(controller);
+    animator.CrossFadeInFixedTime("Run", 1.0f, 0);
+    animator.Advance(0);
+    animator.Advance(0.37f);
+    Platform::Pose pose;
+    for (auto _ : state) {
+        animator.SamplePose(pose);
+        benchmark::DoNotOptimize(pose.OffsetAt(0));
+    }
+    state.counters["nodes"] = static_cast<double>(pose.Size());
+    state.counters["blending"] = animator.IsInTransition(0) ? 1 : 0;
+}
+BENCHMARK(BM_SamplePose12NodesCrossFade);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 # an empty GL shader cache, as a fresh machine does; the runs after it reuse what it compiled.
 #
 # usage: bench/window_bench.sh [GUNARENA] [FRAMES] [extra play options, e.g. --bot]
+#   --crowd measures a fixed scene instead of the game's menu: 30 characters of every kind,
+#   animated in place, among 300 shots (app/CrowdScene.h), the same frames every run.
 # Prints one JSON line per run and a summary (medians of the warm runs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

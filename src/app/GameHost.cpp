@@ -29,7 +29,7 @@ GameHost::~GameHost() {
     GameDataManager::ResetRunData();
 }
 
-bool GameHost::Boot() {
+bool GameHost::Boot(bool loadFirstScene) {
     if (engineOwner->SceneCountInBuild() == 0) {
         Platform::Log::Error("content has no scenes in its build list (content/project.json)");
         return false;
@@ -71,7 +71,7 @@ bool GameHost::Boot() {
     engineOwner->SetStores(saveStore.get(), preferenceStore.get());
     if (storeHook && !storeHook(*saveStore))
         return false;
-    if (!engineOwner->LoadScene(0))
+    if (loadFirstScene && !engineOwner->LoadScene(0))
         return false;
     if (trace)
         trace->Capture();

@@ -22,8 +22,9 @@ public:
 
     /// Opens the trace (--trace) and the save store (--save, else the default path), hands the store
     /// to the engine and loads the first scene; false (with a log line) when the game cannot start.
-    /// The trace takes down the first scene's state as frame 0.
-    bool Boot();
+    /// The trace takes down the first scene's state as frame 0. `loadFirstScene` false: everything
+    /// but the scene (a tool builds its own, e.g. `play --crowd`).
+    bool Boot(bool loadFirstScene = true);
     /// Called by Boot once the save store is open, before the first scene wakes (a replay restores
     /// the recorded store here, a recording takes it down); Boot fails when it returns false.
     void SetStoreHook(std::function<bool(Platform::SaveStore&)> hook) { storeHook = std::move(hook); }

@@ -5,7 +5,9 @@
 // For tests and benchmarks: `--frames N` stops after N frames, `--screenshot FILE.png` writes the
 // last of them (each frame is then exactly 1/60 s of game time, so the picture does not depend on
 // the machine's speed), `--stats` prints the frame timings as one JSON line, `--no-vsync` runs
-// unpaced, `--trace FILE` writes what the player saw, heard and felt as JSON lines.
+// unpaced, `--trace FILE` writes what the player saw, heard and felt as JSON lines, `--crowd` shows
+// the fixed scene bench/window_bench.sh measures (app/CrowdScene.h) instead of the game, and
+// `--lineup` the six enemy kinds side by side (their look is compared in tests/window).
 //
 // Recording (app/PlayRecording.h): the last ten minutes are kept and written by F9 or a crash;
 // `--record FILE` writes the whole session; `--replay FILE` shows a recording (app/PlayReplay.h).
@@ -23,6 +25,7 @@
 
 #include "app/Arguments.h"
 #include "app/Commands.h"
+#include "app/CrowdScene.h"
 #include "app/GameHost.h"
 #include "app/Output.h"
 #include "app/PlayRecording.h"
@@ -54,8 +57,10 @@ struct PlayOptions {
     bool noVsync = false;
     bool stats = false;
     bool mute = false;
-    std::string record;  // --record FILE
-    std::string replay;  // --replay FILE
+    std::string record;   // --record FILE
+    std::string replay;   // --replay FILE
+    bool crowd = false;   // --crowd: the fixed benchmark scene instead of the game
+    bool lineup = false;  // --lineup: one of each enemy kind in a row instead of the game
 };
 
 double MillisecondsSince(Clock::time_point from) {
@@ -103,7 +108,11 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
     bool booted = false;
     double bootedMs = 0;
     std::unique_ptr<Platform::GameWindow> window = Platform::GameWindow::Open(engine, settings, error, [&] {
-        booted = host.Boot();
+        if (options.crowd || options.lineup)
+            booted = host.Boot(false) &&
+                     (options.lineup ? CrowdScene::BuildLineup(engine) : CrowdScene::Build(engine));
+        else
+            booted = host.Boot();
         bootedMs = MillisecondsSince(processStart);
     });
     if (!window) {
@@ -209,6 +218,7 @@ int Play(const CommonOptions& common, const PlayOptions& options) {
         out["fps"] = mean(frameMs) > 0 ? 1000.0 / mean(frameMs) : 0.0;
         out["first_frame_ms"] = firstFrameMs;
         out["renderer"] = window->GetWindow().Description();
+        out["shadows"] = window->ShadowTechnique();
         Output::Print("{}\n", out.dump());
     }
     return host.TraceFailed() ? 1 : 0;
@@ -247,6 +257,16 @@ void AddPlayCommand(CLI::App& app, CommonOptions& common, CommandRun& run) {
             "Left/PageUp/PageDown/Home/End seek")
         ->type_name("FILE")
         ->excludes(record);
+    play->add_flag("--crowd", options->crowd,
+                   "show a fixed crowd of every kind of character among shots, for measuring the window")
+        ->excludes("--bot")
+        ->excludes("--replay");
+    play->add_flag(
+            "--lineup", options->lineup,
+            "show one of each enemy kind in a row on a bare floor, standing still, to compare their looks")
+        ->excludes("--bot")
+        ->excludes("--replay")
+        ->excludes("--crowd");
     AddServiceOptions(*play, common);
     play->callback([&run, &common, options] {
         run = [&common, options]() -> int {

@@ -5,6 +5,7 @@
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "ui/HitFeedback.h"
 
 void ExitDoor::Describe(Platform::TypeBuilder<ExitDoor>& t) {
     t.Field("exitParticleEffect", &ExitDoor::exitParticleEffect);
@@ -23,6 +24,7 @@ void ExitDoor::OpenExitDoor() {
                                gameObject().Name());
     if (Platform::ParticleEffect* effect = exitParticleEffect.Get())
         effect->Play();
+    UI::HitFeedback::ExitDoorOpened(gameObject());
     if (!cannotPlaySound)
         if (auto* sound = GetComponent<Platform::AudioSource>())
             sound->Play();

@@ -7,10 +7,12 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MathUtil.h"
+#include "platform/graphics/ParticleEffect.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "ui/HitFeedback.h"
 
 namespace {
 constexpr float CollectDistance = 0.2f;
@@ -43,6 +45,9 @@ void Coin::Explode(const glm::vec3& pos) {
         body->AddExplosionForce(explosionForce, pos, radius, upwardModifier, Platform::ForceMode::Impulse);
     }
     Invoke("FollowTarget", waitAfterExplosionTime);
+    if (auto* sparkle = GetComponent<Platform::ParticleEffect>();
+        sparkle != nullptr && UI::HitFeedback::CoinSparkleOn())
+        sparkle->Play();
 }
 
 void Coin::FollowTarget() {
@@ -77,6 +82,9 @@ void Coin::Collect() {
     CancelInvoke("FollowTarget");
     followEnabled = false;
     SetFree(true);
+    if (auto* sparkle = GetComponent<Platform::ParticleEffect>())
+        sparkle->Stop();
+    UI::HitFeedback::PickedUp(transform().Position(), UI::HitFeedback::Pickup::Coin);
     if (!coinSound.empty() && Audio::AudioManager::GetSoundState())
         Platform::AudioSource::PlayClipAtPoint(coinSound, transform().Position());
     const Platform::GameObject* parent = gameObject().Parent();

@@ -6,7 +6,9 @@
 // were credited when the kill was.
 //
 // The coin's object carries a box collider (the body's shape, solid while it flies free) and a rigid
-// body; a second collider set as a trigger lets the hero pick it up during the burst flight too.
+// body; a second collider set as a trigger lets the hero pick it up during the burst flight too. A
+// particle effect on the same object, when there is one, twinkles from the burst until the coin is
+// collected (unless the feedback settings switch the sparkle off), and collecting pops.
 #include <string>
 
 #include "platform/core/Component.h"

@@ -34,6 +34,7 @@
 #include "platform/services/Device.h"
 #include "ui/GrenadeButton.h"
 #include "ui/HealthBar.h"
+#include "ui/HitFeedback.h"
 #include "weapons/Bullet.h"
 #include "weapons/Firearm.h"
 #include "weapons/Grenade.h"
@@ -329,6 +330,7 @@ void Player::Hit(int damage) {
     const int blocked = TruncateToInt(Boosted(static_cast<float>(damage), BuffType::AddToBlockDamage));
     const std::int64_t taken = std::max<std::int64_t>(2 * std::int64_t{damage} - blocked, 0);
     SetHealth(ClampToInt(std::int64_t{health} - taken));
+    UI::HitFeedback::HeroHit(transform().Position(), ClampToInt(taken));
 
     if (GameDataManager::GetNowStatePhoneVibration())
         engine().GetSystem<Platform::Device>().Vibrate();
@@ -509,6 +511,9 @@ void Player::PickUp(PowerUp& powerUp) {
                                                           burst->transform().Rotation(), &gameObject());
         copy.transform().SetLocalPosition({0, -1, 0});
     }
+    UI::HitFeedback::PickedUp(powerUp.transform().Position(), powerUp.IsHealthPowerUp()
+                                                                  ? UI::HitFeedback::Pickup::Heart
+                                                                  : UI::HitFeedback::Pickup::PowerUp);
     if (powerUp.IsBulletPowerUp()) {
         CancelInvoke();
         ChangeBullet(powerUp.GetBulletGO(), 0);

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
+#include "ui/HitFeedback.h"
 #include "weapons/Firearm.h"
 #include "weapons/IBullet.h"
 
@@ -45,6 +46,14 @@ float EffectSeconds(const Platform::GameObject& effect) {
     for (const auto* particles : effect.GetComponentsInChildren<Platform::ParticleEffect>(true))
         seconds = std::max(seconds, particles->Loop() ? 0.0f : particles->Duration());
     return seconds > 0 ? seconds : ExplosionFallbackSeconds;
+}
+
+// Hit sparks are feedback the designer can switch off; blasts show what an area attack reached and
+// always play.
+bool ShowsExplosion(const Platform::GameObject& effect) {
+    const auto* particles = effect.GetComponent<Platform::ParticleEffect>();
+    return particles == nullptr || particles->GetKind() != Platform::ParticleEffect::Kind::Sparks ||
+           UI::HitFeedback::HitSparksOn();
 }
 
 }  // namespace
@@ -122,6 +131,9 @@ Platform::Routine Bullet::AutoDestroyTimer() {
 void Bullet::Fire(Platform::Transform* target) {
     if (IsBeingDestroyed() || ended)
         return;
+    // The hero's firearm flashes by itself; an enemy's attack has no muzzle of its own.
+    if (shooter == Shooter::ENEMY)
+        UI::HitFeedback::EnemyShot(transform());
     nowTarget = target != nullptr ? &target->gameObject() : nullptr;
     Platform::Transform& self = transform();
     const glm::vec3 position = self.Position();
@@ -273,7 +285,8 @@ void Bullet::Destroy() {
     Platform::Engine& world = engine();
     Platform::Transform& self = transform();
     world.Destroy(gameObject());
-    if (const Platform::GameObject* effect = explosionGO.Get()) {
+    if (const Platform::GameObject* effect = explosionGO.Get();
+        effect != nullptr && ShowsExplosion(*effect)) {
         Platform::GameObject& copy = world.Instantiate(*effect, self.Position(), self.Rotation());
         world.Destroy(copy, EffectSeconds(copy));
     }

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/graphics/ParticleEffect.h"
 #include "platform/log/Log.h"
+#include "ui/HitFeedback.h"
 #include "weapons/Bullet.h"
 #include "weapons/FirearmAsset.h"
 
@@ -173,7 +174,8 @@ void Firearm::Shot() {
     nowCountBulletsInMagazine -= 1;
     if (nowCountBulletsInMagazine <= 0 && IsHasReloading())
         Reload();
-    if (Platform::ParticleEffect* effect = shootEffect.Get())
+    if (Platform::ParticleEffect* effect = shootEffect.Get();
+        effect != nullptr && UI::HitFeedback::MuzzleFlashOn())
         effect->Play();
     hasShot = true;
     lastShotTime = engine().time().time;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs `gunarena play --bot` for FRAMES frames on a virtual X server, keeps the last frame as
 # SHOT (play_screenshot.png unless --shot names another) in the working directory, and checks it
-# with screenshot_check.py. --level N starts the bot at level N instead of the first one.
-# usage: play_screenshot_test.sh GUNARENA CHECKER FRAMES [--level N] [--shot NAME] [checker options...]
+# with screenshot_check.py. --level N starts the bot at level N instead of the first one; --lineup
+# shows `play --lineup` (the enemy kinds in a row) instead of the bot's game.
+# usage: play_screenshot_test.sh GUNARENA CHECKER FRAMES [--level N] [--lineup] [--shot NAME] [checker options...]
 # Exits 77 (skipped) when there is no xvfb-run.
 set -u
 gunarena=$1
@@ -11,10 +12,12 @@ frames=$3
 shift 3
 level=""
 name=play_screenshot.png
+scene=--bot
 while [ $# -gt 0 ]; do
   case "$1" in
     --level) level=$2; shift 2 ;;
     --shot) name=$2; shift 2 ;;
+    --lineup) scene=--lineup; shift ;;
     *) break ;;
   esac
 done
@@ -31,7 +34,7 @@ if [ -n "$level" ] && ! "$gunarena" --save "$scratch/save.db" save set levelNo i
   exit 1
 fi
 # A save store of its own: the test must never touch a player's save.
-if ! xvfb-run -a -s "-screen 0 1280x720x24" "$gunarena" --save "$scratch/save.db" play --mute --bot \
+if ! xvfb-run -a -s "-screen 0 1280x720x24" "$gunarena" --save "$scratch/save.db" play --mute "$scene" \
     --screenshot "$shot" --frames "$frames"; then
   echo "gunarena play failed"
   exit 1

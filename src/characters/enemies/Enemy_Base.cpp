@@ -16,6 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/Player.h"
 #include "ui/HealthBar.h"
+#include "ui/HitFeedback.h"
 
 namespace Characters::Enemies {
 
@@ -199,12 +200,15 @@ void Enemy_Base::TakeDamage(const Mechanics::Attack::AttackData& attackData) {
         defenceSystem ? defenceSystem.Get() : GetComponent<Mechanics::Defence::DefenceSystem>();
     if (defence == nullptr) {
         health->Damage(attackData.Damage());
+        UI::HitFeedback::EnemyHit(transform().Position(), attackData.Damage());
         return;
     }
     // A hit inside the invulnerability window still lands as a hit of 0: the health bar and the hit
     // flash answer every blow the player sees connect, not only the ones that hurt.
-    if (const auto damage = defence->CalculateDamageData(&attackData))
+    if (const auto damage = defence->CalculateDamageData(&attackData)) {
         health->Damage(damage->GetDamage);
+        UI::HitFeedback::EnemyHit(transform().Position(), damage->GetDamage);
+    }
 }
 
 void Enemy_Base::Heal(int) {

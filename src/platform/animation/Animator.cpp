@@ -6,6 +6,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/Pose.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -758,6 +759,147 @@ void Animator::UpdateLayer(int layer, double seconds) {
         return;
     if (r.inTransition)
         UpdateBehaviours(layer, r.next);
+}
+
+// ---- the pose ------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint8_t kMovesPosition = 1, kMovesRotation = 2, kMovesScale = 4;
+
+// A node's offset while the pose is put together, with the properties that some track moved.
+struct Sampled {
+    NodeOffset offset;
+    std::uint8_t moved = 0;
+};
+
+// Reused from call to call: sampling allocates nothing once it has seen the largest controller.
+struct PoseScratch {
+    std::vector<Sampled> total, state, blendIn;
+};
+
+void ResetScratch(std::vector<Sampled>& v, std::size_t n) {
+    v.assign(n, Sampled{});
+}
+
+glm::vec4 SampleTrack(const AnimatorController::State& s, const AnimatorController::Track& t, float at) {
+    const float* times = &s.keyTimes[t.firstKey];
+    const glm::vec4* values = &s.keyValues[t.firstKey];
+    const std::size_t n = t.keyCount;
+    if (n == 1 || at <= times[0])
+        return values[0];
+    if (at >= times[n - 1])
+        return values[n - 1];
+    const std::size_t k = static_cast<std::size_t>(std::upper_bound(times, times + n, at) - times) - 1;
+    const float span = times[k + 1] - times[k];
+    const float u = (at - times[k]) / span;
+    if (!t.cubic) {
+        if (t.property != AnimatorController::TrackProperty::Rotation)
+            return glm::mix(values[k], values[k + 1], u);
+        const glm::quat a(values[k].w, values[k].x, values[k].y, values[k].z);
+        const glm::quat b(values[k + 1].w, values[k + 1].x, values[k + 1].y, values[k + 1].z);
+        const glm::quat q = glm::slerp(a, b, u);
+        return glm::vec4(q.x, q.y, q.z, q.w);
+    }
+    // Cubic Hermite through the two keys with their tangents.
+    const glm::vec4* tangents = &s.keyTangents[t.firstKey];
+    const float u2 = u * u, u3 = u2 * u;
+    const float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+    glm::vec4 v =
+        h00 * values[k] + h10 * span * tangents[k] + h01 * values[k + 1] + h11 * span * tangents[k + 1];
+    if (t.property == AnimatorController::TrackProperty::Rotation) {
+        const float len = glm::length(v);
+        v = len > 0 ? v / len : glm::vec4(0, 0, 0, 1);
+    }
+    return v;
+}
+
+// One state's tracks at its normalised time (counting runs: a looping clip wraps, another holds
+// its last frame).
+void SampleState(const AnimatorController::State& s, double normalizedTime, std::vector<Sampled>& out) {
+    double fraction = normalizedTime;
+    if (s.loop)
+        fraction -= std::floor(fraction);
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const float at = static_cast<float>(fraction * static_cast<double>(s.length));
+    for (const auto& t : s.tracks) {
+        Sampled& node = out[static_cast<std::size_t>(t.node)];
+        const glm::vec4 v = SampleTrack(s, t, at);
+        switch (t.property) {
+            case AnimatorController::TrackProperty::Position:
+                node.offset.position = glm::vec3(v);
+                node.moved |= kMovesPosition;
+                break;
+            case AnimatorController::TrackProperty::Rotation:
+                node.offset.rotation = glm::quat(v.w, v.x, v.y, v.z);
+                node.moved |= kMovesRotation;
+                break;
+            case AnimatorController::TrackProperty::Scale:
+                node.offset.scale = glm::vec3(v);
+                node.moved |= kMovesScale;
+                break;
+        }
+    }
+}
+
+// `to` laid over `from` at `weight`, for the properties `to` moves (what it leaves alone is kept).
+void Blend(Sampled& from, const Sampled& to, float weight, std::uint8_t properties) {
+    if (properties & kMovesPosition)
+        from.offset.position = glm::mix(from.offset.position, to.offset.position, weight);
+    if (properties & kMovesRotation) {
+        // Normalised lerp, the short way round: for blending poses it is as good as a slerp, and
+        // cheaper.
+        const glm::quat& a = from.offset.rotation;
+        const glm::quat b = glm::dot(a, to.offset.rotation) < 0 ? -to.offset.rotation : to.offset.rotation;
+        from.offset.rotation = glm::normalize(a * (1.0f - weight) + b * weight);
+    }
+    if (properties & kMovesScale)
+        from.offset.scale = glm::mix(from.offset.scale, to.offset.scale, weight);
+    from.moved |= properties;
+}
+
+}  // namespace
+
+void Animator::SamplePose(Pose& out) const {
+    out.Clear();
+    if (bound == nullptr || bound->Revision() != boundRevision)
+        return;  // nothing bound, or the controller was rebuilt and the next update rebinds
+    const auto& paths = bound->NodePaths();
+    if (paths.empty())
+        return;
+    thread_local PoseScratch scratch;
+    const std::size_t n = paths.size();
+    ResetScratch(scratch.total, n);
+    const auto& layers = bound->CompiledLayers();
+    for (std::size_t li = 0; li < runs.size() && li < layers.size(); ++li) {
+        const LayerRun& r = runs[li];
+        const auto& l = layers[li];
+        // The base layer always plays in full; the others lay their nodes over it by weight.
+        const float weight = li == 0 ? 1.0f : r.weight;
+        if (!(weight > 0) || r.current.state < 0)
+            continue;
+        ResetScratch(scratch.state, n);
+        SampleState(l.states[static_cast<std::size_t>(r.current.state)], r.current.time, scratch.state);
+        if (r.inTransition && r.next.state >= 0) {
+            // A cross-fade: the state blended in takes over as the blend runs. A node that only
+            // one of the two moves fades between that state's offset and the rest.
+            const double f = r.transitionSeconds > 0 ? r.transitionElapsed / r.transitionSeconds : 1.0;
+            ResetScratch(scratch.blendIn, n);
+            SampleState(l.states[static_cast<std::size_t>(r.next.state)], r.next.time, scratch.blendIn);
+            const float w = static_cast<float>(std::clamp(f, 0.0, 1.0));
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t moved = scratch.state[i].moved | scratch.blendIn[i].moved;
+                if (moved != 0)
+                    Blend(scratch.state[i], scratch.blendIn[i], w, moved);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (scratch.state[i].moved != 0)
+                Blend(scratch.total[i], scratch.state[i], weight, scratch.state[i].moved);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (scratch.total[i].moved != 0)
+            out.At(paths[i]) = scratch.total[i].offset;
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
-// The animator: plays an AnimatorController's state machines on its object. Headless: there are no
-// skeletons, only each layer's timeline of states, transitions, animation events and behaviours.
+// The animator: plays an AnimatorController's state machines on its object: each layer's timeline
+// of states, transitions, animation events and behaviours. The game's run needs nothing else; the
+// clips' node tracks are only sampled into a Pose when the window's renderer asks (SamplePose).
 //
 // Updates. The AnimationSystem advances every enabled, started animator once per frame after the
 // components' updates and routines (scaled time, or real time with UpdateMode UnscaledTime), times
@@ -38,6 +39,7 @@
 namespace Platform {
 
 class AnimatorController;
+class Pose;
 struct AnimationEventData;
 
 enum class AnimatorUpdateMode { Normal = 0, UnscaledTime = 1 };
@@ -148,6 +150,12 @@ public:
     /// Runs the state machines for `seconds` of the animator's clock (before `speed`). The
     /// AnimationSystem calls it every frame; tools and tests may call it directly.
     void Advance(float seconds);
+
+    /// Fills `out` (cleared first) with the node offsets of the states playing now: each layer's
+    /// current state, cross-faded into the one it blends to, layers laid over the base layer by
+    /// their weights. Reads the animator only; nothing in the game's run depends on it, so only
+    /// the renderer calls it, once per drawn character and frame.
+    void SamplePose(Pose& out) const;
 
 protected:
     void Awake() override;

@@ -43,6 +43,57 @@ bool ReadName(const nlohmann::json& j, const char* key, std::string& out, bool r
     return FieldCodec<std::string>::Load(*it, out, ctx, path + "." + key);
 }
 
+// Euler degrees applied about x, then y, then z (as the models' nodes use them).
+glm::quat EulerXYZ(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.z, glm::vec3(0, 0, 1)) * glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+           glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+}
+
+// Why a track cannot play; empty when it can.
+std::string TrackProblem(const AnimationTrackData& t) {
+    if (t.path.empty())
+        return "no node path";
+    if (t.property != "position" && t.property != "rotation" && t.property != "scale")
+        return fmt::format("unknown property '{}' (expected position, rotation or scale)", t.property);
+    if (t.interpolation != "linear" && t.interpolation != "cubic")
+        return fmt::format("unknown interpolation '{}' (expected linear or cubic)", t.interpolation);
+    if (t.keys.empty())
+        return "no keys";
+    for (std::size_t k = 0; k < t.keys.size(); ++k) {
+        const auto& key = t.keys[k];
+        if (!std::isfinite(key.time) || key.time < 0)
+            return fmt::format("key {} has time {}; times are seconds from 0 up", k, key.time);
+        if (k > 0 && !(key.time > t.keys[k - 1].time))
+            return fmt::format("key {} at {} s does not come after key {} at {} s (keys out of order)", k,
+                               key.time, k - 1, t.keys[k - 1].time);
+        if (key.value.size() != 3)
+            return fmt::format("key {} has {} numbers; a {} takes 3", k, key.value.size(), t.property);
+        for (const float v : key.value)
+            if (!std::isfinite(v))
+                return fmt::format("key {} has a value that is not a number", k);
+    }
+    return {};
+}
+
+// Tangents (per second) of a cubic track's keys: from the neighbouring keys, flat at the ends, or
+// across the seam when the keys span a looping clip from 0 to its end.
+void CubicTangents(const float* times, const glm::vec4* values, glm::vec4* tangents, std::size_t n,
+                   float length, bool loop) {
+    for (std::size_t k = 0; k < n; ++k)
+        tangents[k] = glm::vec4(0.0f);
+    if (n < 3)
+        return;
+    for (std::size_t k = 1; k + 1 < n; ++k)
+        tangents[k] = (values[k + 1] - values[k - 1]) / (times[k + 1] - times[k - 1]);
+    constexpr float kSeam = 1e-4f;
+    if (loop && n >= 3 && times[0] <= kSeam && std::abs(times[n - 1] - length) <= kSeam) {
+        const float span = times[1] + (length - times[n - 2]);
+        if (span > 0)
+            tangents[0] = tangents[n - 1] = (values[1] - values[n - 2]) / span;
+    }
+}
+
 }  // namespace
 
 // ---- content forms --------------------------------------------------------------------------------
@@ -183,6 +234,7 @@ void AnimatorController::Compile() {
     ++revision;
     compiledParameters.clear();
     compiledLayers.clear();
+    nodePaths.clear();
     behaviourCount = 0;
 
     for (const auto& p : parameters) {
@@ -255,6 +307,51 @@ void AnimatorController::Compile() {
             std::stable_sort(
                 state.events.begin(), state.events.end(),
                 [](const AnimationEventData& a, const AnimationEventData& b) { return a.time < b.time; });
+            for (std::size_t ti = 0; ti < s.clip.tracks.size(); ++ti) {
+                const auto& t = s.clip.tracks[ti];
+                std::string problem = TrackProblem(t);
+                Track track{};
+                if (problem.empty()) {
+                    track.property = t.property == "position"   ? TrackProperty::Position
+                                     : t.property == "rotation" ? TrackProperty::Rotation
+                                                                : TrackProperty::Scale;
+                    const auto known = std::find(nodePaths.begin(), nodePaths.end(), t.path);
+                    track.node = static_cast<int>(known - nodePaths.begin());
+                    if (known == nodePaths.end())
+                        nodePaths.push_back(t.path);
+                    for (const auto& other : state.tracks)
+                        if (other.node == track.node && other.property == track.property)
+                            problem = "a second track on the same node and property";
+                }
+                if (!problem.empty()) {
+                    Log::Error("{}: state '{}': track {} ('{}' {}): {}; dropped", who, s.name, ti, t.path,
+                               t.property, problem);
+                    continue;
+                }
+                track.cubic = t.interpolation == "cubic";
+                track.firstKey = static_cast<std::uint32_t>(state.keyTimes.size());
+                track.keyCount = static_cast<std::uint32_t>(t.keys.size());
+                glm::vec4 previous(0.0f, 0.0f, 0.0f, 1.0f);
+                for (const auto& key : t.keys) {
+                    const glm::vec3 v(key.value[0], key.value[1], key.value[2]);
+                    glm::vec4 value(v, 0.0f);
+                    if (track.property == TrackProperty::Rotation) {
+                        const glm::quat q = EulerXYZ(v);
+                        value = glm::vec4(q.x, q.y, q.z, q.w);
+                        if (glm::dot(value, previous) < 0)
+                            value = -value;  // the short way round from the key before
+                        previous = value;
+                    }
+                    state.keyTimes.push_back(key.time);
+                    state.keyValues.push_back(value);
+                }
+                state.keyTangents.resize(state.keyValues.size(), glm::vec4(0.0f));
+                if (track.cubic)
+                    CubicTangents(&state.keyTimes[track.firstKey], &state.keyValues[track.firstKey],
+                                  &state.keyTangents[track.firstKey], track.keyCount, state.length,
+                                  state.loop);
+                state.tracks.push_back(track);
+            }
             state.firstBehaviour = behaviourCount;
             for (auto& b : s.behaviours) {
                 if (!b.prototype) {

@@ -7,18 +7,24 @@
 //     "Trigger"}], "layers": [{"name": "Base", "weight": 1, "defaultState": "Idle",
 //       "states": [{"name": "Idle", "tag": "Idle", "speed": 1, "speedParameter": "",
 //                   "clip": {"name": "idle", "length": 1.2, "loop": true,
-//                            "events": [{"time": 0.5, "function": "Step", "arg": 1}]},
+//                            "events": [{"time": 0.5, "function": "Step", "arg": 1}],
+//                            "tracks": [{"path": "hips/torso", "property": "rotation",
+//                                        "interpolation": "cubic", "keys": [{"time": 0, "value":
+//                                        [2, 0, 0]}, {"time": 0.6, "value": [-2, 0, 0]}]}]},
 //                   "behaviours": [{"type": "Footsteps", "fields": {"volume": 0.5}}]}],
 //       "transitions": [{"from": "Idle" (or "Any"), "to": "Run",
 //                        "conditions": [{"param": "Speed", "mode": "Greater", "threshold": 0.1}],
 //                        "hasExitTime": false, "exitTime": 1, "duration": 0.1, "fixedDuration": true,
 //                        "offset": 0, "canTransitionToSelf": false}]}]}}
 //
-// Event times and exit times are fractions of the clip (normalised); a transition's duration is in
-// seconds with `fixedDuration`, else a fraction of the source state's clip. "Any" transitions are
-// tried before the current state's own, each list in order; the first whose conditions hold wins.
+// Event times and exit times are fractions of the clip (normalised), track key times are seconds
+// into it (see AnimationTrackData); a transition's duration is in seconds with `fixedDuration`,
+// else a fraction of the source state's clip. "Any" transitions are tried before the current
+// state's own, each list in order; the first whose conditions hold wins.
 // Mistakes that the loader cannot see (a transition to an unknown state, a condition on an unknown
-// parameter or of the wrong kind) are logged when the asset loads and that transition is dropped.
+// parameter or of the wrong kind, a track with an unknown property or interpolation, keys out of
+// order or of the wrong size) are logged when the asset loads and that transition or track is
+// dropped.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,17 +73,49 @@ struct AnimationEventData {
     OperationArg arg;
 };
 
+/// A key of a track: {"time": seconds into the clip, "value": [x, y, z]} (a rotation in Euler
+/// degrees, applied x, y, z in that order).
+struct AnimationKeyData {
+    static void Describe(TypeBuilder<AnimationKeyData>& t) {
+        t.Field("time", &AnimationKeyData::time);
+        t.Field("value", &AnimationKeyData::value);
+    }
+    float time = 0;
+    std::vector<float> value;
+};
+
+/// A track moves one property of one node of the model: {"path": "hips/legL", "property":
+/// "position" | "rotation" | "scale", "interpolation": "linear" | "cubic", "keys": [...]}, keys in
+/// increasing time. Values are offsets over the node's rest (see Pose.h). Before the first key and
+/// after the last the track holds that key's value. Rotations are slerped; "cubic" runs a smooth
+/// curve through the keys (tangents from the neighbouring keys, flat at the ends, or wrapping round
+/// a looping clip whose keys span it from 0 to its length).
+struct AnimationTrackData {
+    static void Describe(TypeBuilder<AnimationTrackData>& t) {
+        t.Field("path", &AnimationTrackData::path);
+        t.Field("property", &AnimationTrackData::property);
+        t.Field("interpolation", &AnimationTrackData::interpolation);
+        t.Field("keys", &AnimationTrackData::keys);
+    }
+    std::string path;
+    std::string property;
+    std::string interpolation = "linear";
+    std::vector<AnimationKeyData> keys;
+};
+
 struct AnimationClipData {
     static void Describe(TypeBuilder<AnimationClipData>& t) {
         t.Field("name", &AnimationClipData::name);
         t.Field("length", &AnimationClipData::length);
         t.Field("loop", &AnimationClipData::loop);
         t.Field("events", &AnimationClipData::events);
+        t.Field("tracks", &AnimationClipData::tracks);
     }
     std::string name;
     float length = 1;  ///< seconds at speed 1
     bool loop = false;
     std::vector<AnimationEventData> events;
+    std::vector<AnimationTrackData> tracks;  ///< only the window's renderer reads them
 };
 
 /// A state behaviour as content gives it: {"type": kind, "fields": {...}}. The loaded instance is
@@ -208,6 +246,14 @@ public:
         bool canTransitionToSelf;
         std::vector<Condition> conditions;
     };
+    enum class TrackProperty : std::uint8_t { Position = 0, Rotation = 1, Scale = 2 };
+    struct Track {
+        int node;  // index into NodePaths()
+        TrackProperty property;
+        bool cubic;
+        std::uint32_t firstKey;  // into the state's keyTimes / keyValues / keyTangents
+        std::uint32_t keyCount;  // >= 1
+    };
     struct State {
         std::string name;
         int shortNameHash;
@@ -221,6 +267,12 @@ public:
         std::vector<int> transitions;            // indices into the layer's transitions
         std::vector<const StateMachineBehaviour*> behaviours;
         int firstBehaviour;  // index of its first behaviour among all of the controller's
+        std::vector<Track> tracks;
+        std::vector<float> keyTimes;  // seconds
+        // Positions and scales in xyz; rotations as quaternions (x, y, z, w), each key on the same
+        // side of the sphere as the one before it.
+        std::vector<glm::vec4> keyValues;
+        std::vector<glm::vec4> keyTangents;  // per second; cubic tracks only (else zero)
     };
     struct Layer {
         std::string name;
@@ -252,6 +304,8 @@ public:
     int FindParameter(int hash) const;
     /// Index of a state of a layer by name or "Layer.State" hash; -1 when there is none.
     int FindState(int layer, int hash) const;
+    /// Every node path that a track of some state moves, each once; Track::node indexes it.
+    const std::vector<std::string>& NodePaths() const { return nodePaths; }
 
     /// Compiles once the content loader has filled the data.
     void OnLoaded() override { Compile(); }
@@ -259,6 +313,7 @@ public:
 private:
     std::vector<Parameter> compiledParameters;
     std::vector<Layer> compiledLayers;
+    std::vector<std::string> nodePaths;
     int behaviourCount = 0;
     std::uint64_t revision = 0;
 };

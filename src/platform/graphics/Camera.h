@@ -40,6 +40,11 @@ public:
     const glm::vec4& BackgroundColor() const { return backgroundColor; }
     void SetBackgroundColor(const glm::vec4& value) { backgroundColor = value; }
 
+    /// A world-space offset the window adds to the drawn view only (a camera shake): projections,
+    /// the transform and everything the game reads stay where the camera object is.
+    const glm::vec3& ViewOffset() const { return viewOffset; }
+    void SetViewOffset(const glm::vec3& value) { viewOffset = value; }
+
     /// The viewport: the whole screen, in pixels.
     int PixelWidth() const;
     int PixelHeight() const;
@@ -61,6 +66,7 @@ private:
     bool orthographic = false;
     float orthographicSize = 5;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    glm::vec3 viewOffset{0.0f};
 };
 
 }  // namespace Platform

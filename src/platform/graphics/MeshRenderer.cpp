@@ -18,6 +18,8 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
     t.Field("emissive", &MeshRenderer::emissive);
     t.Field("visible", &MeshRenderer::visible);
     t.Field("innerRadius", &MeshRenderer::innerRadius);
+    t.Field("model", &MeshRenderer::model);
+    t.Field("attachTo", &MeshRenderer::attachTo);
 }
 
 void MeshRenderer::SetColor(const glm::vec4& value) {
@@ -39,7 +41,7 @@ void MeshRenderer::Awake() {
     if (kind < 0 || kind >= MeshCount) {
         Log::Warning(
             "mesh renderer on '{}': unknown mesh {}; drawing a cube (use Cube, Sphere, Capsule, Cylinder, "
-            "Plane, Disc, Ring or Cone)",
+            "Plane, Disc, Ring, Cone, RoundedBox, Tapered, Dome or Wedge)",
             gameObject().Name(), kind);
         mesh = Mesh::Cube;
     }

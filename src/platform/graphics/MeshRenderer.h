@@ -1,5 +1,9 @@
 #pragma once
-// Draws its object as one primitive mesh in a flat colour, lit by the scene's directional light.
+// Draws its object as one primitive mesh in a flat colour, lit by the scene's directional light, or,
+// with a `model` (a ModelAsset of content, e.g. "Models/Hero"), as that model's shapes, posed by the
+// character's animator. Only the window loads the model; headless it is a name and nothing more, and
+// a model that cannot be loaded leaves the plain mesh drawn. A renderer with `attachTo` is drawn at
+// that node of the model drawn by the nearest renderer above it (a firearm in the hero's hand).
 // Headless nothing is drawn, but every value, the property block included, is kept and readable, so
 // game code that flashes or tints renderers behaves and tests the same with or without a window.
 //
@@ -12,6 +16,10 @@
 //   Disc      diameter 1 in x/z, facing +y
 //   Ring      a disc with a hole of `innerRadius` (fraction of the outer radius)
 //   Cone      base diameter 1 at y = -0.5, tip at y = +0.5
+//   RoundedBox  1 x 1 x 1, centred, edges rounded with radius 0.15
+//   Tapered   height 1 along y, centred: diameter 1 at the bottom, 0.5 at the top
+//   Dome      half a sphere: base diameter 1 at y = -0.5, crown at y = +0.5
+//   Wedge     1 x 1 x 1, centred, cut from the bottom front edge (+z) to the top back edge (-z)
 // Shader properties the built-in shader reads (see docs/rendering.md):
 //   "_FlashAmount"  0..1 blends the colour toward white (the hit flash)
 //   "_Glow"         >= 0 brightens the colour by that many times its own brightness
@@ -36,9 +44,13 @@ public:
         Plane = 4,
         Disc = 5,
         Ring = 6,
-        Cone = 7
+        Cone = 7,
+        RoundedBox = 8,
+        Tapered = 9,
+        Dome = 10,
+        Wedge = 11
     };
-    static constexpr int MeshCount = 8;
+    static constexpr int MeshCount = 12;
 
     static constexpr std::string_view FlashProperty = "_FlashAmount";
     static constexpr std::string_view GlowProperty = "_Glow";
@@ -61,6 +73,13 @@ public:
     /// Ring only: radius of the hole as a fraction of the outer radius, 0..1.
     float InnerRadius() const { return innerRadius; }
     void SetInnerRadius(float value);
+    /// Content name of the model drawn instead of the mesh; empty for none.
+    const std::string& Model() const { return model; }
+    void SetModel(std::string value) { model = std::move(value); }
+    /// Node path of the model above this renderer that it is drawn at ("hips/torso/armR/weapon");
+    /// empty: drawn at its own object.
+    const std::string& AttachTo() const { return attachTo; }
+    void SetAttachTo(std::string value) { attachTo = std::move(value); }
     /// Visible, enabled and on an active object: the window draws it.
     bool IsDrawn() const { return visible && IsActiveAndEnabled(); }
 
@@ -87,6 +106,8 @@ private:
     glm::vec3 emissive{0.0f};
     bool visible = true;
     float innerRadius = 0.7f;
+    std::string model;                 // a ModelAsset's content name; empty: the mesh
+    std::string attachTo;              // a node path of the model drawn above this renderer
     MaterialPropertyBlock properties;  // run-time only: a copied object starts without overrides
 };
 
@@ -97,4 +118,7 @@ GA_ENUM_NAMES(Platform::MeshRenderer::Mesh, {"Cube", Platform::MeshRenderer::Mes
               {"Capsule", Platform::MeshRenderer::Mesh::Capsule},
               {"Cylinder", Platform::MeshRenderer::Mesh::Cylinder},
               {"Plane", Platform::MeshRenderer::Mesh::Plane}, {"Disc", Platform::MeshRenderer::Mesh::Disc},
-              {"Ring", Platform::MeshRenderer::Mesh::Ring}, {"Cone", Platform::MeshRenderer::Mesh::Cone})
+              {"Ring", Platform::MeshRenderer::Mesh::Ring}, {"Cone", Platform::MeshRenderer::Mesh::Cone},
+              {"RoundedBox", Platform::MeshRenderer::Mesh::RoundedBox},
+              {"Tapered", Platform::MeshRenderer::Mesh::Tapered},
+              {"Dome", Platform::MeshRenderer::Mesh::Dome}, {"Wedge", Platform::MeshRenderer::Mesh::Wedge})

@@ -74,8 +74,17 @@ void ParticleEffect::OnDisable() {
 
 void ParticleEffect::Play() {
     playing = true;
+    placed = false;
     startTime = engine().time().time;
     ++playCount;
+}
+
+void ParticleEffect::PlayAt(const glm::vec3& origin, const glm::vec3& forward) {
+    Play();
+    placed = true;
+    placedOrigin = origin;
+    const float length = glm::length(forward);
+    placedForward = length > 1e-6f ? forward / length : glm::vec3(0.0f, 0.0f, 1.0f);
 }
 
 void ParticleEffect::Stop() {
@@ -122,7 +131,7 @@ bool ParticleEffect::Sample(int index, Particle& out) const {
     const float v = Hash01(static_cast<std::uint32_t>(index), seed + 1);
     const float w = 0.6f + 0.4f * Hash01(static_cast<std::uint32_t>(index), seed + 2);
 
-    const glm::vec3 origin = transform().Position();
+    const glm::vec3 origin = placed ? placedOrigin : transform().Position();
     glm::vec3 offset{0.0f};
     float scale = 1;
     float alpha = 1.0f - f;
@@ -134,7 +143,7 @@ bool ParticleEffect::Sample(int index, Particle& out) const {
             break;
         }
         case Kind::Sparks: {
-            const glm::vec3 forward = transform().Forward();
+            const glm::vec3 forward = placed ? placedForward : transform().Forward();
             const glm::vec3 spread = DirectionOnSphere(u, v) * 0.35f;
             offset = glm::normalize(forward + spread) * speed * 2.0f * w * t;
             scale = 0.6f * (1.0f - f);

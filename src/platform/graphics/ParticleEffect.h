@@ -31,8 +31,11 @@ public:
 
     static void Describe(TypeBuilder<ParticleEffect>& t);
 
-    /// Starts (or restarts) the effect from its beginning.
+    /// Starts (or restarts) the effect from its beginning, at the object's position.
     void Play();
+    /// The same from a world point and forward axis (a non-zero vector) instead of the object's: one
+    /// object can then carry a pool of effects played wherever they are needed.
+    void PlayAt(const glm::vec3& origin, const glm::vec3& forward);
     /// Stops at once; particles in flight vanish.
     void Stop();
     /// Playing and, unless it loops, not yet past its duration.
@@ -53,6 +56,14 @@ public:
     void SetLoop(bool value) { loop = value; }
     /// Particles drawn per play (Flash: always 1), 0..256.
     int ParticleCount() const;
+    /// Sets the particles per play; clamped to 0..256 when drawn.
+    void SetParticleCount(int value) { count = value; }
+    /// World units per second the particles travel (the kinds scale it their own way).
+    float Speed() const { return speed; }
+    void SetSpeed(float value) { speed = value; }
+    /// Diameter of a particle at birth, world units.
+    float Size() const { return size; }
+    void SetSize(float value) { size = value; }
 
     /// Particle `index` (0..ParticleCount()-1) now; false when it is not alive.
     bool Sample(int index, Particle& out) const;
@@ -73,6 +84,9 @@ private:
     bool playOnAwake = false;
 
     bool playing = false;
+    bool placed = false;  // played by PlayAt: the particles start at `placedOrigin`
+    glm::vec3 placedOrigin{0.0f};
+    glm::vec3 placedForward{0.0f, 0.0f, 1.0f};
     double startTime = 0;
     int playCount = 0;
 };

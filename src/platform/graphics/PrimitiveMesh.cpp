@@ -1,6 +1,7 @@
 #include "platform/graphics/PrimitiveMesh.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Platform {
 
@@ -159,6 +160,101 @@ void AddCone(MeshBuilder& b) {
     AddDisc(b, 0.5f, -0.5f, false, roundSegments);
 }
 
+// A surface of revolution about y: `profile` lists (radius, y) from the bottom up, walking the
+// outside. Each point is shared by the two segments meeting there unless they turn by more than 40
+// degrees, where the edge stays sharp. A point on the axis closes the shape with a fan.
+void AddLathe(MeshBuilder& b, const std::vector<glm::vec2>& profile) {
+    const std::size_t n = profile.size();
+    if (n < 2)
+        return;
+    std::vector<glm::vec2> segmentNormal;  // (radial, y), outward
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const glm::vec2 d = profile[i + 1] - profile[i];
+        segmentNormal.push_back(glm::length(d) > 0 ? glm::normalize(glm::vec2(d.y, -d.x)) : glm::vec2(0, 1));
+    }
+    const float sharp = std::cos(40.0f * pi / 180.0f);
+    auto ring = [&](const glm::vec2& point, const glm::vec2& normal) {
+        std::vector<std::uint16_t> out;
+        for (int s = 0; s <= roundSegments; ++s) {
+            const glm::vec3 around = Around(2 * pi * static_cast<float>(s) / roundSegments);
+            out.push_back(b.Vertex(around * point.x + glm::vec3(0, point.y, 0),
+                                   around * normal.x + glm::vec3(0, normal.y, 0)));
+        }
+        return out;
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        auto normalAt = [&](std::size_t point) {
+            const glm::vec2 own = segmentNormal[i];
+            const std::size_t other = point == i ? i - 1 : i + 1;  // the neighbouring segment
+            const bool hasOther = point == i ? i > 0 : i + 1 < segmentNormal.size();
+            if (!hasOther || glm::dot(own, segmentNormal[other]) < sharp)
+                return own;
+            return glm::normalize(own + segmentNormal[other]);
+        };
+        const auto lower = ring(profile[i], normalAt(i));
+        const auto upper = ring(profile[i + 1], normalAt(i + 1));
+        for (int s = 0; s < roundSegments; ++s) {
+            const auto k = static_cast<std::size_t>(s);
+            if (profile[i].x <= 0)
+                b.Triangle(lower[k], upper[k + 1], upper[k]);
+            else if (profile[i + 1].x <= 0)
+                b.Triangle(lower[k], lower[k + 1], upper[k]);
+            else
+                b.Quad(lower[k], lower[k + 1], upper[k + 1], upper[k]);
+        }
+    }
+}
+
+// A unit box whose edges are rounded with radius 0.15: every face a grid, each grid point pushed
+// onto the rounded surface, so normals stay smooth over the bends.
+void AddRoundedBox(MeshBuilder& b) {
+    constexpr float radius = 0.15f, inner = 0.5f - radius;
+    constexpr int bend = 1;  // grid steps across each rounded edge: a bevel, cheap in software rendering
+    std::vector<float> steps;
+    for (int k = 0; k <= bend; ++k)
+        steps.push_back(-0.5f + radius * static_cast<float>(k) / bend);
+    for (int k = bend; k >= 0; --k)
+        steps.push_back(0.5f - radius * static_cast<float>(k) / bend);
+    const std::size_t count = steps.size();
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {-1.0f, 1.0f}) {
+            const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+            std::vector<std::uint16_t> grid;
+            for (float su : steps) {
+                for (float sw : steps) {
+                    glm::vec3 p{0.0f};
+                    p[axis] = 0.5f * sign;
+                    p[u] = su;
+                    p[w] = sw;
+                    const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
+                    const glm::vec3 n = glm::normalize(p - core);
+                    grid.push_back(b.Vertex(core + n * radius, n));
+                }
+            }
+            for (std::size_t i = 0; i + 1 < count; ++i)
+                for (std::size_t j = 0; j + 1 < count; ++j)
+                    b.Quad(grid[i * count + j], grid[i * count + j + 1], grid[(i + 1) * count + j + 1],
+                           grid[(i + 1) * count + j]);
+        }
+    }
+}
+
+// A unit box cut along the diagonal from its bottom front edge to its top back edge.
+void AddWedge(MeshBuilder& b) {
+    const glm::vec3 down{0, -1, 0}, back{0, 0, -1}, slope = glm::normalize(glm::vec3(0, 1, 1));
+    b.Quad(b.Vertex({-0.5f, -0.5f, -0.5f}, down), b.Vertex({0.5f, -0.5f, -0.5f}, down),
+           b.Vertex({0.5f, -0.5f, 0.5f}, down), b.Vertex({-0.5f, -0.5f, 0.5f}, down));
+    b.Quad(b.Vertex({-0.5f, -0.5f, -0.5f}, back), b.Vertex({0.5f, -0.5f, -0.5f}, back),
+           b.Vertex({0.5f, 0.5f, -0.5f}, back), b.Vertex({-0.5f, 0.5f, -0.5f}, back));
+    b.Quad(b.Vertex({-0.5f, -0.5f, 0.5f}, slope), b.Vertex({0.5f, -0.5f, 0.5f}, slope),
+           b.Vertex({0.5f, 0.5f, -0.5f}, slope), b.Vertex({-0.5f, 0.5f, -0.5f}, slope));
+    for (float x : {-0.5f, 0.5f}) {
+        const glm::vec3 side{x * 2, 0, 0};
+        b.Triangle(b.Vertex({x, -0.5f, -0.5f}, side), b.Vertex({x, -0.5f, 0.5f}, side),
+                   b.Vertex({x, 0.5f, -0.5f}, side));
+    }
+}
+
 void AddPlane(MeshBuilder& b) {
     const glm::vec3 n{0, 1, 0};
     b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, 0.5f}, n),
@@ -187,6 +283,27 @@ PrimitiveMesh PrimitiveMesh::Build(MeshRenderer::Mesh kind) {
             break;
         case MeshRenderer::Mesh::Cone:
             AddCone(b);
+            break;
+        case MeshRenderer::Mesh::RoundedBox:
+            AddRoundedBox(b);
+            break;
+        case MeshRenderer::Mesh::Tapered:
+            AddLathe(b, {{0.0f, -0.5f}, {0.5f, -0.5f}, {0.25f, 0.5f}, {0.0f, 0.5f}});
+            break;
+        case MeshRenderer::Mesh::Dome: {
+            // Half a sphere squashed to a unit box: the base at y = -0.5, the crown at +0.5.
+            std::vector<glm::vec2> profile{{0.0f, -0.5f}};
+            constexpr int steps = sphereRings / 2;
+            for (int k = 0; k <= steps; ++k) {
+                const float lat = pi / 2 * static_cast<float>(k) / steps;
+                profile.emplace_back(0.5f * std::cos(lat), -0.5f + std::sin(lat));
+            }
+            profile.back().x = 0.0f;
+            AddLathe(b, profile);
+            break;
+        }
+        case MeshRenderer::Mesh::Wedge:
+            AddWedge(b);
             break;
         case MeshRenderer::Mesh::Cube:
         default:

@@ -8,6 +8,7 @@ namespace {
 std::vector<MeshRenderer*> renderers;
 std::vector<Camera*> cameras;
 std::vector<ParticleEffect*> effects;
+bool windowDraws = false;
 
 // Bullets come and go by the hundred, so unordered lists drop entries by swapping in the last one.
 template <typename T>
@@ -33,6 +34,13 @@ const std::vector<Camera*>& RenderWorld::Cameras() {
 }
 const std::vector<ParticleEffect*>& RenderWorld::Effects() {
     return effects;
+}
+
+bool RenderWorld::WindowDraws() {
+    return windowDraws;
+}
+void RenderWorld::SetWindowDraws(bool value) {
+    windowDraws = value;
 }
 
 void RenderWorld::Add(MeshRenderer& renderer) {

@@ -20,6 +20,11 @@ public:
     /// Enabled particle effects, playing or not, in no particular order.
     static const std::vector<ParticleEffect*>& Effects();
 
+    /// True while a window draws (the window sets it for its lifetime). Headless runs leave it false,
+    /// so what only the window shows need not be built there.
+    static bool WindowDraws();
+    static void SetWindowDraws(bool value);
+
     static void Add(MeshRenderer& renderer);
     static void Remove(MeshRenderer& renderer);
     static void Add(Camera& camera);

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/RenderWorld.h"
 #include "platform/graphics/Screen.h"
 #include "platform/log/Log.h"
 #include "platform/render/AudioOutput.h"
@@ -32,7 +34,13 @@ struct JoinOnExit {
 }  // namespace
 
 GameWindow::GameWindow(Engine& engine, const GameWindowSettings& settings)
-    : engine(engine), settings(settings) {}
+    : engine(engine), settings(settings) {
+    RenderWorld::SetWindowDraws(true);
+}
+
+const char* GameWindow::ShadowTechnique() const {
+    return scene && scene->Shadows() == SceneRenderer::ShadowKind::Map ? "map" : "blobs";
+}
 
 GameWindow::~GameWindow() {
     // Sound and overlay go before the context and window they use.
@@ -41,6 +49,7 @@ GameWindow::~GameWindow() {
     ui.reset();
     scene.reset();
     window.reset();
+    RenderWorld::SetWindowDraws(false);
 }
 
 std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const GameWindowSettings& settings,
@@ -180,7 +189,9 @@ bool GameWindow::PumpEvents() {
 
 void GameWindow::Render() {
     const auto start = std::chrono::steady_clock::now();
-    const CameraView view = scene->CurrentView(engine, screenSize);
+    CameraView view = scene->CurrentView(engine, screenSize);
+    if (const Camera* camera = Camera::Main(); camera != nullptr && &camera->engine() == &engine)
+        view.position += camera->ViewOffset();
     scene->Draw(engine, view, screenSize);
     ui->DrawWorldCanvases(engine, view.ViewProjection());
     ui->DrawScreenCanvases(engine, screenSize);

@@ -63,6 +63,8 @@ public:
 
     Window& GetWindow() { return *window; }
     DevOverlay& Overlay() { return *overlay; }
+    /// How the scene's shadows are drawn: "map" (the sun's shadow map) or "blobs" (the fallback).
+    const char* ShadowTechnique() const;
 
 private:
     GameWindow(Engine& engine, const GameWindowSettings& settings);

@@ -7,6 +7,11 @@
 // opaque renderers of that kind, then one for the see-through ones (alpha below 1, drawn after
 // every opaque one without writing depth), so the cost grows with kinds, not with objects. Discs and
 // rings, which are few, are the exception: one draw each, of an annulus shaped for that renderer.
+//
+// The sun casts shadows: every opaque solid is drawn once more, first, into a depth map seen from
+// the light and fitted to the arena (ShadowFrustum); where the driver has no depth textures, soft
+// dark discs under each small thing stand in. The floor shows tiles, walls and cover a bevel and a
+// dark foot, and round shapes a rim light, so that depth and position read at a glance.
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -14,6 +19,8 @@
 
 #include "platform/core/Object.h"
 #include "platform/graphics/CameraView.h"
+#include "platform/graphics/RenderParts.h"
+#include "platform/render/ShadowFrustum.h"
 
 namespace Platform {
 
@@ -50,6 +57,12 @@ public:
     void Prepare(glm::ivec2 viewport);
     const Stats& LastStats() const { return stats; }
 
+    /// How shadows are drawn, chosen by Initialize: a shadow map of the sun when the driver can draw
+    /// into a depth texture (and GUNARENA_DEPTH_TEXTURES is not 0), else a soft disc under each small
+    /// thing.
+    enum class ShadowKind { Map, Blobs };
+    ShadowKind Shadows() const { return shadowKind; }
+
 private:
     struct Instance;
     struct MeshBuffers;
@@ -58,16 +71,29 @@ private:
     void Collect(Engine& engine);
     // Clears and draws what Collect gathered with the current view and light.
     void DrawCollected(glm::ivec2 viewport);
-    void DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances);
+    // `depthOnly`: the shadow pass, whose program and culling are already set.
+    void DrawBatch(MeshBuffers& mesh, const std::vector<Instance>& instances, bool depthOnly);
+    // Fits the shadow map's box to what casts this frame (near the camera) and the light.
+    void FitShadow(const CameraView& view);
+    void DrawShadowMap();
     // Points the per-instance attributes at the instance buffer from `offset` bytes on.
     void PointInstanceAttributes(std::size_t offset);
 
     struct Shading;
+    struct ShadowMap;
 
     std::unique_ptr<Shading> shading;
+    std::unique_ptr<ShadowMap> shadowMap;  // null with blob shadows
+    ShadowKind shadowKind = ShadowKind::Blobs;
+    ShadowFrustum shadowFrustum;
+    std::vector<Instance> blobs;                       // blob shadows, as planes, this frame
+    glm::vec3 casterLo{0.0f}, casterHi{0.0f};          // world box of this frame's opaque meshes
     std::vector<std::unique_ptr<MeshBuffers>> meshes;  // by MeshRenderer::Mesh
     std::vector<std::vector<Instance>> opaque;         // by mesh kind, rebuilt each frame
     std::vector<std::vector<Instance>> transparent;
+    std::vector<std::vector<Instance>> casters;  // by mesh kind: the opaque ones above the floor
+    RenderParts parts;                           // what each renderer is drawn as (models posed once a frame)
+    const Engine* partsEngine = nullptr;         // the engine `parts` knows the renderers of
     Ref<DirectionalLight> light;
     Ref<GameObject> taggedCamera;
     glm::vec4 background{0.0f};
@@ -77,6 +103,11 @@ private:
     glm::mat4 viewProjection{1.0f};
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{1.0f};
+    glm::vec3 eye{0.0f};
+    // Blob shadows lie on a flat floor at this height (the top of the arenas' floor slab); the shadow map
+    // covers at most this far from the camera on either side along x and z.
+    static constexpr float floorHeight = 0.1f;
+    static constexpr float maxShadowReach = 40.0f;
 };
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 // window culls back faces, so an inward triangle is a hole in the hero).
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,11 +21,20 @@ struct Shape {
 };
 
 const Shape shapes[] = {
-    {"Cube", MeshRenderer::Mesh::Cube, true},       {"Sphere", MeshRenderer::Mesh::Sphere, true},
-    {"Capsule", MeshRenderer::Mesh::Capsule, true}, {"Cylinder", MeshRenderer::Mesh::Cylinder, true},
-    {"Plane", MeshRenderer::Mesh::Plane, false},    {"Disc", MeshRenderer::Mesh::Disc, false},
-    {"Ring", MeshRenderer::Mesh::Ring, false},      {"Cone", MeshRenderer::Mesh::Cone, true},
+    {"Cube", MeshRenderer::Mesh::Cube, true},
+    {"Sphere", MeshRenderer::Mesh::Sphere, true},
+    {"Capsule", MeshRenderer::Mesh::Capsule, true},
+    {"Cylinder", MeshRenderer::Mesh::Cylinder, true},
+    {"Plane", MeshRenderer::Mesh::Plane, false},
+    {"Disc", MeshRenderer::Mesh::Disc, false},
+    {"Ring", MeshRenderer::Mesh::Ring, false},
+    {"Cone", MeshRenderer::Mesh::Cone, true},
+    {"RoundedBox", MeshRenderer::Mesh::RoundedBox, true},
+    {"Tapered", MeshRenderer::Mesh::Tapered, true},
+    {"Dome", MeshRenderer::Mesh::Dome, true},
+    {"Wedge", MeshRenderer::Mesh::Wedge, true},
 };
+static_assert(std::size(shapes) == MeshRenderer::MeshCount, "every mesh kind is checked");
 
 // Solid shapes are convex around their centre line, so outward means away from the nearest point of
 // the y axis segment inside them; flat ones face up.
@@ -32,6 +42,10 @@ glm::vec3 Outward(MeshRenderer::Mesh kind, const glm::vec3& p) {
     const glm::vec3 half = PrimitiveMesh::HalfExtents(kind);
     if (half.y == 0)
         return {0, 1, 0};
+    // The wedge's centre of mass: its cross-section is the triangle of (y, z) corners
+    // (-0.5, -0.5), (-0.5, 0.5) and (0.5, -0.5).
+    if (kind == MeshRenderer::Mesh::Wedge)
+        return p - glm::vec3(0, -1.0f / 6, -1.0f / 6);
     const float axisReach = kind == MeshRenderer::Mesh::Capsule ? 0.5f : 0.0f;
     return p - glm::vec3(0, glm::clamp(p.y, -axisReach, axisReach), 0);
 }
