@@ -214,8 +214,11 @@ TEST(RecordedFixtureTest, TheFirstLevelPlaysAsRecorded) {
     EXPECT_EQ(lines.back()["result"], "replay matched") << lines.back().dump();
     EXPECT_EQ(replay.exitCode, 0) << replay.err;
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines.front()["level"], 1);
-    EXPECT_EQ(lines.front()["won"], true);
+    // The fresh save's daily bonus and the purchase it pays for come first, as the menu's lines.
+    const std::vector<nlohmann::json> attempts = AppTest::AttemptLines(replay.out);
+    ASSERT_EQ(attempts.size(), 1u) << replay.out;
+    EXPECT_EQ(attempts.front()["level"], 1);
+    EXPECT_EQ(attempts.front()["won"], true);
 }
 
 }  // namespace

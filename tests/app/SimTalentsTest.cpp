@@ -69,9 +69,9 @@ struct Case {
     int redeals;
 };
 const Case kCases[] = {
-    {1, "two different talents", false, 0},
-    {3, "the same talent twice", true, 0},
-    {34, "a re-deal before a pick", false, 1},
+    {2, "two different talents", false, 0},
+    {5, "the same talent twice", true, 0},
+    {9, "a re-deal before a pick", false, 1},
 };
 
 class SimTalentsTest : public ::testing::TestWithParam<Case> {};

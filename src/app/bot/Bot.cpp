@@ -25,7 +25,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/FloatingJoystick.h"
 #include "platform/log/Log.h"
+#include "platform/navigation/GridGraph.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -118,8 +121,6 @@ glm::vec3 Flat(glm::vec3 v) {
     return v;
 }
 
-// Metres from the hero at which he is left to shoot: far enough for his shots to land in the arena.
-constexpr float kShootingRange = 11.0f;
 // A shot passing closer than this (metres) to the hero's centre would hit him.
 constexpr float kHitRadius = 1.1f;
 // Shots more than this many seconds away are left for the next look.
@@ -210,10 +211,24 @@ constexpr std::array<glm::vec2, 5> kThumbSpots = {{
     {0.40f, 0.25f},
     {0.50f, 0.18f},
 }};
-// Seconds of backing away from melee enemies after which a person stops and fights instead (backed
-// into a wall, or chased by one that is as fast), and how long he then stands his ground.
-constexpr float kMaxBackingSeconds = 1.6f;
-constexpr float kStandGroundSeconds = 1.5f;
+// Seconds of circling away from melee enemies after which a person stops and fights instead (held
+// in by a crowd, or chased by one that is as fast), and how long he then stands his ground.
+constexpr float kMaxKitingSeconds = 2.5f;
+constexpr float kStandGroundSeconds = 1.0f;
+// Seconds of one step round a melee enemy before the way is chosen again.
+constexpr float kKiteStepSeconds = 0.35f;
+// Ways looked at for a step round a melee enemy (evenly round the compass), how far ahead (metres)
+// the floor must be open for one, and the shortest open stretch worth taking.
+constexpr int kKiteWays = 16;
+constexpr float kLaneLength = 3.5f;
+constexpr float kShortestLane = 0.75f;
+// Metres around a spot looked at for walls: a spot with walls close by is a corner in the making.
+constexpr float kOpenFloorRadius = 2.0f;
+// Enemies closer than this (metres) to where a step ends weigh against it.
+constexpr float kCrowdDistance = 2.5f;
+// Metres of open floor a dodge step needs on its side before the bot takes it.
+constexpr float kDodgeLane = 1.0f;
+constexpr float kDegrees = 0.017453292f;
 
 }  // namespace
 
@@ -226,6 +241,10 @@ Bot::Bot(Platform::Engine& engine, BotSkill skill, std::uint64_t seed)
 Bot::~Bot() {
     if (ExitDoor* watched = door.Get())
         watched->OnOpenDoor.Unsubscribe(doorSubscription);
+}
+
+float Bot::RandomError() {
+    return Random01() + Random01() - 1.0f;
 }
 
 float Bot::Random01() {
@@ -841,6 +860,10 @@ void Bot::Play(Player& hero) {
     }
     if (hands == Hands::Dodging && now < dodgeUntil)
         return;
+    enemies.clear();
+    for (Characters::Enemies::Enemy_Base* enemy : engine.FindObjectsOfType<Characters::Enemies::Enemy_Base>())
+        if (!enemy->IsDead())
+            enemies.push_back(enemy);
     if (Dodge(here))
         return;
     if (LeaveBlast(here))
@@ -852,14 +875,18 @@ void Bot::Play(Player& hero) {
 
     Characters::Enemies::Enemy_Base* closest = nullptr;
     float closestDistance = 0;
-    for (Characters::Enemies::Enemy_Base* enemy :
-         engine.FindObjectsOfType<Characters::Enemies::Enemy_Base>()) {
-        if (enemy->IsDead())
-            continue;
+    Characters::Enemies::Enemy_Base* closestMelee = nullptr;
+    float closestMeleeDistance = 0;
+    for (Characters::Enemies::Enemy_Base* enemy : enemies) {
         const float distance = glm::length(Flat(enemy->transform().Position() - here));
         if (closest == nullptr || distance < closestDistance) {
             closest = enemy;
             closestDistance = distance;
+        }
+        if (enemy->FightType() == Characters::Enemies::EnemyFightType::Melee &&
+            (closestMelee == nullptr || distance < closestMeleeDistance)) {
+            closestMelee = enemy;
+            closestMeleeDistance = distance;
         }
     }
     if (closest != nullptr) {
@@ -870,24 +897,26 @@ void Bot::Play(Player& hero) {
             WalkTowards(here, here + stepDirection, doing.c_str());
             return;
         }
-        if (closestDistance > kShootingRange) {
+        if (closestDistance > skill.shootingRange) {
             WalkTowards(here, enemy, "walking up to the enemies");
             lastProgressAt = now;
             return;
         }
-        const bool tooClose = skill.keepAwayDistance > 0 && closestDistance < skill.keepAwayDistance &&
-                              closest->FightType() == Characters::Enemies::EnemyFightType::Melee;
+        const bool tooClose = skill.keepAwayDistance > 0 && closestMelee != nullptr &&
+                              closestMeleeDistance < skill.keepAwayDistance;
         if (!tooClose) {
-            backingSince = -1;
+            kitingSince = -1;
         } else if (now >= standGroundUntil) {
-            if (backingSince < 0)
-                backingSince = now;
-            if (now - backingSince <= kMaxBackingSeconds) {
-                StepFor(Flat(here - enemy), kStepSeconds, "stepping back from a melee enemy");
+            if (kitingSince < 0)
+                kitingSince = now;
+            if (now - kitingSince <= kMaxKitingSeconds) {
+                // Round the enemy rather than straight back from it, which ends against a wall.
+                StepFor(KiteWay(here, closestMelee->transform().Position(), closestMeleeDistance),
+                        kKiteStepSeconds, "circling a melee enemy");
                 WalkTowards(here, here + stepDirection, doing.c_str());
                 return;
             }
-            backingSince = -1;
+            kitingSince = -1;
             standGroundUntil = now + kStandGroundSeconds;
         }
         // Shots that land show on the enemies' health bars; when none have for a while, something
@@ -1075,7 +1104,7 @@ bool Bot::Dodge(const glm::vec3& here) {
     std::map<std::uint64_t, glm::vec3> seen;
     bool dodged = false;
     for (Weapons::Bullet* bullet : engine.FindObjectsOfType<Weapons::Bullet>()) {
-        if (bullet->GetShooter() != Weapons::Bullet::Shooter::ENEMY)
+        if (bullet->GetShooter() != Weapons::Bullet::Shooter::ENEMY || bullet->IsEnded())
             continue;
         const glm::vec3 position = bullet->transform().Position();
         const glm::vec3 offset = Flat(position - here);
@@ -1083,14 +1112,24 @@ bool Bot::Dodge(const glm::vec3& here) {
             continue;
         const std::uint64_t id = bullet->gameObject().InstanceId();
         seen[id] = position;
-        const auto before = shotsSeen.find(id);
-        if (dodged || before == shotsSeen.end() || sinceLastLook <= 0)
+        if (dodged)
             continue;
-        // Where it goes, from where it was at the last look.
-        const glm::vec3 velocity = Flat(position - before->second) / sinceLastLook;
+        // Where it goes: a shot in flight shows its way at a glance (its motion on screen); one that
+        // moves without a body of its own is judged from where it was at the last look. The eye
+        // misjudges the way a little, the more so the sloppier the player.
+        glm::vec3 velocity(0.0f);
+        if (const auto* body = bullet->gameObject().GetComponent<Platform::Rigidbody>())
+            velocity = Flat(body->Velocity());
+        if (glm::dot(velocity, velocity) < 1e-4f) {
+            const auto before = shotsSeen.find(id);
+            if (before == shotsSeen.end() || sinceLastLook <= 0)
+                continue;
+            velocity = Flat(position - before->second) / sinceLastLook;
+        }
         const float speed2 = glm::dot(velocity, velocity);
         if (speed2 < 1e-4f)
             continue;
+        velocity = Sloppy(velocity);
         const float toClosest = -glm::dot(offset, velocity) / speed2;  // seconds
         if (toClosest < 0 || toClosest > kShotHorizon)
             continue;
@@ -1103,6 +1142,7 @@ bool Bot::Dodge(const glm::vec3& here) {
         glm::vec3 across = glm::normalize(glm::vec3(-velocity.z, 0, velocity.x));
         if (glm::dot(across, miss) > 0)
             across = -across;
+        across = DodgeWay(here, across);
         hands = Hands::Dodging;
         axes = glm::vec2(across.x, across.z);
         dodgeUntil = now + skill.dodgeSeconds;
@@ -1112,6 +1152,111 @@ bool Bot::Dodge(const glm::vec3& here) {
     shotsSeen = std::move(seen);
     shotsSeenAt = now;
     return dodged;
+}
+
+glm::vec3 Bot::DodgeWay(const glm::vec3& here, glm::vec3 across) {
+    // A step into a wall is no dodge: the other side when it has the room, else the roomier side.
+    const float room = OpenLane(here, across, kDodgeLane);
+    if (room >= kDodgeLane)
+        return across;
+    return OpenLane(here, -across, kDodgeLane) > room ? -across : across;
+}
+
+glm::vec3 Bot::KiteWay(const glm::vec3& here, const glm::vec3& threat, float threatDistance) {
+    glm::vec3 away = Flat(here - threat);
+    if (glm::dot(away, away) < 1e-6f) {
+        const float angle = Random01() * 6.2831853f;
+        away = glm::vec3(std::cos(angle), 0, std::sin(angle));
+    }
+    away = glm::normalize(away);
+    // Round the enemy, the way already taken, and the more away from it the closer it is.
+    const glm::vec3 round = kiteSign * glm::vec3(-away.z, 0, away.x);
+    const float closeness =
+        std::clamp(1.0f - threatDistance / std::max(skill.keepAwayDistance, 0.1f), 0.0f, 1.0f);
+    const glm::vec3 wanted = glm::normalize(round + away * (0.5f + 2.0f * closeness));
+    // Of the ways round the compass with open floor ahead, the one nearest that, ending in the open
+    // (walls close by make a corner) and away from the other enemies.
+    bool found = false;
+    float bestScore = 0;
+    glm::vec3 best = away;
+    for (int k = 0; k < kKiteWays; ++k) {
+        const float angle = static_cast<float>(k) * 6.2831853f / static_cast<float>(kKiteWays);
+        const glm::vec3 way(std::cos(angle), 0, std::sin(angle));
+        const float lane = OpenLane(here, way, kLaneLength);
+        if (lane < kShortestLane)
+            continue;
+        const glm::vec3 end = here + way * std::min(lane, 0.6f * kLaneLength);
+        float score = 2.0f * glm::dot(way, wanted) + lane / kLaneLength + 1.5f * OpenFloorAround(end);
+        for (const Characters::Enemies::Enemy_Base* enemy : enemies) {
+            const float distance = glm::length(Flat(enemy->transform().Position() - end));
+            if (distance < kCrowdDistance)
+                score -= (kCrowdDistance - distance) *
+                         (enemy->FightType() == Characters::Enemies::EnemyFightType::Melee ? 1.5f : 0.5f);
+        }
+        if (!found || score > bestScore) {
+            found = true;
+            bestScore = score;
+            best = way;
+        }
+    }
+    // Turned round by a wall: round the other way from now on.
+    if (found && glm::dot(best, round) < -0.2f)
+        kiteSign = -kiteSign;
+    return Sloppy(best);
+}
+
+float Bot::OpenLane(const glm::vec3& from, const glm::vec3& direction, float length) {
+    auto* navigation = engine.FindSystem<Platform::NavigationSystem>();
+    const Platform::GridGraph* grid = navigation != nullptr ? navigation->Graph() : nullptr;
+    int x = 0;
+    int z = 0;
+    if (grid == nullptr || !grid->CellOf(from, x, z))
+        return length;  // nothing to tell walls by: every way looks open
+    // The hero may stand in the margin the grid keeps round walls: lanes start at the floor next to him.
+    glm::vec3 start = from;
+    if (!grid->Walkable(x, z)) {
+        const Platform::GridNode nearest = grid->NearestNode(from, true);
+        if (!nearest.IsValid())
+            return length;
+        start = nearest.position;
+    }
+    const glm::vec3 way = Flat(direction);
+    if (glm::dot(way, way) < 1e-6f)
+        return 0;
+    const glm::vec3 unit = glm::normalize(way);
+    for (float part : {1.0f, 0.5f, 0.25f}) {
+        const glm::vec3 end = from + unit * (length * part);
+        if (grid->CellOf(end, x, z) && grid->Walkable(x, z) && grid->IsClearLine(start, end))
+            return length * part;
+    }
+    return 0;
+}
+
+float Bot::OpenFloorAround(const glm::vec3& at) {
+    auto* navigation = engine.FindSystem<Platform::NavigationSystem>();
+    const Platform::GridGraph* grid = navigation != nullptr ? navigation->Graph() : nullptr;
+    if (grid == nullptr)
+        return 1;
+    int open = 0;
+    int looked = 0;
+    for (float radius : {0.5f * kOpenFloorRadius, kOpenFloorRadius})
+        for (int k = 0; k < 8; ++k) {
+            const float angle = static_cast<float>(k) * 0.78539816f;
+            int x = 0;
+            int z = 0;
+            ++looked;
+            if (grid->CellOf(at + radius * glm::vec3(std::cos(angle), 0, std::sin(angle)), x, z) &&
+                grid->Walkable(x, z))
+                ++open;
+        }
+    return static_cast<float>(open) / static_cast<float>(looked);
+}
+
+glm::vec3 Bot::Sloppy(const glm::vec3& direction) {
+    const float error = RandomError() * skill.aimErrorDegrees * kDegrees;
+    const float c = std::cos(error);
+    const float s = std::sin(error);
+    return glm::vec3(direction.x * c - direction.z * s, 0, direction.x * s + direction.z * c);
 }
 
 void Bot::StepFor(const glm::vec3& direction, float seconds, const char* what) {

@@ -4,7 +4,9 @@
 // through the UI's pointer path. Its eyes are the scene: where the hero, the enemies, their shots and
 // the exit door are, and which panels are showing. It starts the game with the start panel's play
 // button, walks up to the enemies and lets go of the stick so that the hero shoots, side-steps enemy
-// shots it sees coming, and walks into the exit once it is open. On the panels it takes what a player
+// shots it sees coming on a course that would hit, circles round melee enemies that come close (on
+// the side with open floor, away from walls and corners, by the scene's navigation grid) and walks
+// into the exit once it is open. On the panels it takes what a player
 // after coins takes: the double-coins advert after a win when one is ready (then continue, once the
 // advert has answered), the revive advert when one is ready, replay after a defeat. It pauses once for
 // a real second early in the first attempt of every third level, and after three defeats in a row on
@@ -20,6 +22,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -38,6 +41,9 @@ class GameObject;
 }  // namespace Platform
 class ExitDoor;
 class Player;
+namespace Characters::Enemies {
+class Enemy_Base;
+}
 
 namespace App::Bot {
 
@@ -82,6 +88,11 @@ private:
     int CurrentLevel();
     void Play(Player& hero);
     bool Dodge(const glm::vec3& hero);
+    glm::vec3 DodgeWay(const glm::vec3& hero, glm::vec3 across);
+    glm::vec3 KiteWay(const glm::vec3& hero, const glm::vec3& threat, float threatDistance);
+    float OpenLane(const glm::vec3& from, const glm::vec3& direction, float length);
+    float OpenFloorAround(const glm::vec3& at);
+    glm::vec3 Sloppy(const glm::vec3& direction);
     void WatchDoor();
     void StepFor(const glm::vec3& direction, float seconds, const char* what);
     int EnemyHealth();
@@ -92,6 +103,8 @@ private:
     void LiftThumb();
     Platform::FloatingJoystick* Stick();
     float Random01();
+    /// -1..1, the sum of two draws (more often small than large), for a person's errors.
+    float RandomError();
 
     Platform::Engine& engine;
     Platform::Ref<Platform::FloatingJoystick> stick;
@@ -165,9 +178,13 @@ private:
     // A step the bot has decided on and keeps to until it is done.
     glm::vec3 stepDirection{0.0f};
     double stepUntil = 0;
-    // Backing away from a melee enemy: since when, and until when the hero stands and fights instead.
-    double backingSince = -1;
+    // Circling a melee enemy: since when, which way round (+1 anticlockwise seen from above), and
+    // until when the hero stands and fights instead.
+    double kitingSince = -1;
+    float kiteSign = 1;
     double standGroundUntil = 0;
+    // The live enemies seen at this look.
+    std::vector<Characters::Enemies::Enemy_Base*> enemies;
     // Whether the shots land: the enemies' health at the last look, and when it last went down.
     int lastEnemyHealth = 0;
     double lastProgressAt = 0;

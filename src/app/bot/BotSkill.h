@@ -1,6 +1,6 @@
 #pragma once
-// How well the bot plays: how fast it reacts to what it sees and how it dodges. It never changes the
-// game's rules, only the player's hands and eyes.
+// How well the bot plays: how fast it reacts to what it sees, how well it judges directions, how it
+// dodges and how it keeps away. It never changes the game's rules, only the player's hands and eyes.
 #include <optional>
 #include <string_view>
 
@@ -15,8 +15,12 @@ struct BotSkill {
     float sightRadius = 6.0f;
     /// Seconds a dodge step lasts.
     float dodgeSeconds = 0.3f;
-    /// Steps away from melee enemies that come closer than this (metres); 0 never.
+    /// Circles round melee enemies that come closer than this (metres); 0 never.
     float keepAwayDistance = 1.5f;
+    /// Degrees by which the bot misjudges a direction (where a shot goes, where it steps), at most.
+    float aimErrorDegrees = 10.0f;
+    /// Metres from the nearest enemy at which the bot stops walking up and lets the hero shoot.
+    float shootingRange = 11.0f;
 
     /// "weak", "good" or "best"; nullopt for any other name.
     static std::optional<BotSkill> Parse(std::string_view name);
