@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# `gunarena play --crowd` draws its shadows with the sun's shadow map when asked to
-# (GUNARENA_SHADOWS=map), falls back to blob shadows when depth textures are off
-# (GUNARENA_DEPTH_TEXTURES=0 stands in for a driver without them), and by default picks blobs on a
-# software rasterizer and the map elsewhere; every frame is a real picture.
+# `gunarena play --crowd` draws its shadows with the sun's shadow map, falls back to blob shadows
+# when depth textures are off (GUNARENA_DEPTH_TEXTURES=0 stands in for a driver without them), and
+# draws blobs when asked to (GUNARENA_SHADOWS=blobs); every frame is a real picture.
 # usage: crowd_shadows_test.sh GUNARENA CHECKER
 # Exits 77 (skipped) when there is no xvfb-run.
 set -u
@@ -15,11 +14,11 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for expected in map blobs default; do
+for expected in map blobs asked; do
   depth=1
-  asked=map
+  asked=
   [ "$expected" = blobs ] && depth=0
-  [ "$expected" = default ] && asked=
+  [ "$expected" = asked ] && asked=blobs
   shot="$PWD/crowd_shadows_$expected.png"
   if ! GUNARENA_DEPTH_TEXTURES=$depth GUNARENA_SHADOWS=$asked xvfb-run -a -s "-screen 0 1280x720x24" "$gunarena" --log-level warning \
       --save "$scratch/save.db" play --mute --crowd --stats --frames 3 --screenshot "$shot" >"$scratch/stats.json"; then
@@ -28,11 +27,7 @@ for expected in map blobs default; do
   fi
   technique=$(python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).read().splitlines()[-1])["shadows"])' \
     "$scratch/stats.json")
-  if [ "$expected" = default ]; then
-    # Mesa's software rasterizers name themselves in the renderer string.
-    expected=map
-    grep -qE 'llvmpipe|softpipe|swrast|Software' "$scratch/stats.json" && expected=blobs
-  fi
+  [ "$expected" = asked ] && expected=blobs
   if [ "$technique" != "$expected" ]; then
     echo "with GUNARENA_DEPTH_TEXTURES=$depth the shadows are '$technique', not '$expected'"
     status=1

@@ -371,26 +371,17 @@ bool SceneRenderer::Initialize(bool gles, std::string& error) {
     if (!shading->Build(gles, error))
         return false;
     // Shadows come from a depth texture when the driver can draw into one; otherwise (or with
-    // GUNARENA_DEPTH_TEXTURES=0, to see the fallback) each small thing gets a soft dark disc. A
-    // software rasterizer can draw the map but pays for it several times over (the frame waits for
-    // the map, then filters it per pixel on the CPU), so it gets the discs too unless
-    // GUNARENA_SHADOWS=map asks for the map (GUNARENA_SHADOWS=blobs asks for the discs anywhere).
+    // GUNARENA_DEPTH_TEXTURES=0, to see the fallback) each small thing gets a soft dark disc.
+    // GUNARENA_SHADOWS=blobs asks for the discs on any driver: a software rasterizer on a busy
+    // machine pays for the map much more than for the discs, because its frame waits for the map.
     const char* depthTextures = std::getenv("GUNARENA_DEPTH_TEXTURES");
     const char* asked = std::getenv("GUNARENA_SHADOWS");
     const std::string shadows = asked != nullptr ? asked : "";
-    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = rendererName != nullptr ? rendererName : "";
-    const bool software =
-        renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-        renderer.find("swrast") != std::string::npos || renderer.find("Software") != std::string::npos;
     shadowKind = ShadowKind::Blobs;
     if (depthTextures != nullptr && std::string(depthTextures) == "0") {
         Log::Info("scene: depth textures are off (GUNARENA_DEPTH_TEXTURES=0); shadows are blobs");
     } else if (shadows == "blobs") {
         Log::Info("scene: GUNARENA_SHADOWS=blobs; shadows are blobs");
-    } else if (software && shadows != "map") {
-        Log::Info("scene: {} rasterizes in software; shadows are blobs (GUNARENA_SHADOWS=map for the map)",
-                  renderer);
     } else {
         auto map = std::make_unique<ShadowMap>();
         std::string why;
