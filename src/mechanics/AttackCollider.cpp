@@ -37,14 +37,8 @@ void AttackCollider::Triggered(Platform::Collider& other, ColliderTriggeretMode 
     Platform::GameObject& touched = other.gameObject();
     if (std::find(tags.begin(), tags.end(), touched.Tag()) == tags.end())
         return;
-    for (const auto& c : touched.Components()) {
-        if (c->IsBeingDestroyed())
-            continue;
-        if (auto* body = dynamic_cast<IHitBody*>(c.get())) {
-            OnTriggered.Raise(body->GetHitBodyData());
-            return;
-        }
-    }
+    if (IHitBody* body = FindHitBody(touched))
+        OnTriggered.Raise(body->GetHitBodyData());
 }
 
 GA_REGISTER_COMPONENT(AttackCollider)

@@ -8,14 +8,10 @@ HitBodyData::HitBodyData(Platform::GameObject* go) {
         Platform::Log::Error("hitBody == null!!!");
         return;
     }
-    for (const auto& c : go->Components()) {
-        if (c->IsBeingDestroyed())
-            continue;
-        if (dynamic_cast<IHitBody*>(c.get()) != nullptr) {
-            hitBody = Platform::Ref<Platform::Component>(c.get());
-            gameObject = Platform::Ref<Platform::GameObject>(go);
-            return;
-        }
+    if (Platform::Component* body = FindHitBodyComponent(*go)) {
+        hitBody = Platform::Ref<Platform::Component>(body);
+        gameObject = Platform::Ref<Platform::GameObject>(go);
+        return;
     }
     Platform::Log::Error("hitBody == null!!!");
 }
@@ -26,4 +22,16 @@ IHitBody* HitBodyData::HitBody() const {
 
 bool HitBodyData::IsEquals(const HitBodyData& other) const {
     return gameObject == other.gameObject && hitBody == other.hitBody;
+}
+
+Platform::Component* FindHitBodyComponent(const Platform::GameObject& go) {
+    for (const auto& c : go.Components()) {
+        if (!c->IsBeingDestroyed() && dynamic_cast<IHitBody*>(c.get()) != nullptr)
+            return c.get();
+    }
+    return nullptr;
+}
+
+IHitBody* FindHitBody(const Platform::GameObject& go) {
+    return dynamic_cast<IHitBody*>(FindHitBodyComponent(go));
 }

@@ -25,6 +25,16 @@ public:
     virtual std::unique_ptr<Mechanics::Health::HealthSystem> GetHealthSystem() = 0;
 };
 
+namespace Platform {
+class Component;
+class GameObject;
+}  // namespace Platform
+
+/// The first component of `go` that implements IHitBody and is not being destroyed, or nullptr.
+Platform::Component* FindHitBodyComponent(const Platform::GameObject& go);
+/// The same component as the body it implements.
+IHitBody* FindHitBody(const Platform::GameObject& go);
+
 /// Thrown by the operations a body does not support; no path of the game calls them.
 class NotImplementedError : public std::logic_error {
 public:

@@ -31,23 +31,6 @@ glm::vec3 NormalizedOrZero(const glm::vec3& v) {
     return length > 1e-5f ? v / length : glm::vec3(0.0f);
 }
 
-IHitBody* FindHitBody(const Platform::GameObject& go) {
-    for (const auto& c : go.Components()) {
-        if (c->IsBeingDestroyed())
-            continue;
-        if (auto* body = dynamic_cast<IHitBody*>(c.get()))
-            return body;
-    }
-    return nullptr;
-}
-
-float EffectSeconds(const Platform::GameObject& effect) {
-    float seconds = 0;
-    for (const auto* particles : effect.GetComponentsInChildren<Platform::ParticleEffect>(true))
-        seconds = std::max(seconds, particles->Loop() ? 0.0f : particles->Duration());
-    return seconds > 0 ? seconds : ExplosionFallbackSeconds;
-}
-
 // Hit sparks are feedback the designer can switch off; blasts show what an area attack reached and
 // always play.
 bool ShowsExplosion(const Platform::GameObject& effect) {
@@ -288,7 +271,7 @@ void Bullet::Destroy() {
     if (const Platform::GameObject* effect = explosionGO.Get();
         effect != nullptr && ShowsExplosion(*effect)) {
         Platform::GameObject& copy = world.Instantiate(*effect, self.Position(), self.Rotation());
-        world.Destroy(copy, EffectSeconds(copy));
+        world.Destroy(copy, Platform::EffectDuration(copy, ExplosionFallbackSeconds));
     }
     OnDestroyed.Raise();
 }

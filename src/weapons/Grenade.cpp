@@ -30,23 +30,6 @@ int ClampLevel(int value) {
     return std::clamp(value, 1, Grenade::maxLevel);
 }
 
-IHitBody* HitBodyOn(const Platform::GameObject& go) {
-    for (const auto& c : go.Components()) {
-        if (c->IsBeingDestroyed())
-            continue;
-        if (auto* body = dynamic_cast<IHitBody*>(c.get()))
-            return body;
-    }
-    return nullptr;
-}
-
-float EffectSeconds(const Platform::GameObject& effect) {
-    float seconds = 0;
-    for (const auto* particles : effect.GetComponentsInChildren<Platform::ParticleEffect>(true))
-        seconds = std::max(seconds, particles->Loop() ? 0.0f : particles->Duration());
-    return seconds > 0 ? seconds : EffectFallbackSeconds;
-}
-
 }  // namespace
 
 void Grenade::Describe(Platform::TypeBuilder<Grenade>& t) {
@@ -172,7 +155,7 @@ void Grenade::Explode() {
     if (const Platform::GameObject* effect = explosionEffect.Get()) {
         Platform::GameObject& copy = world.Instantiate(*effect, at, rotation);
         copy.transform().SetLocalScale(copy.transform().LocalScale() * radius);
-        world.Destroy(copy, EffectSeconds(copy));
+        world.Destroy(copy, Platform::EffectDuration(copy, EffectFallbackSeconds));
     }
     // A body is hit once however many of its colliders lie in the radius.
     std::vector<const IHitBody*> hit;
@@ -181,7 +164,7 @@ void Grenade::Explode() {
         const Platform::GameObject& go = collider->gameObject();
         if (go.IsBeingDestroyed())
             continue;
-        IHitBody* body = HitBodyOn(go);
+        IHitBody* body = FindHitBody(go);
         if (body == nullptr || std::find(hit.begin(), hit.end(), body) != hit.end())
             continue;
         hit.push_back(body);

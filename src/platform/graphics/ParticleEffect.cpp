@@ -12,6 +12,13 @@ namespace Platform {
 
 GA_REGISTER_COMPONENT(ParticleEffect)
 
+float EffectDuration(const GameObject& effect, float fallback) {
+    float seconds = 0;
+    for (const auto* particles : effect.GetComponentsInChildren<ParticleEffect>(true))
+        seconds = std::max(seconds, particles->Loop() ? 0.0f : particles->Duration());
+    return seconds > 0 ? seconds : fallback;
+}
+
 namespace {
 constexpr int maxParticles = 256;
 constexpr float minDuration = 1.0f / 60.0f;

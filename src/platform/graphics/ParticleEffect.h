@@ -91,6 +91,10 @@ private:
     int playCount = 0;
 };
 
+/// How long an effect object plays: the longest duration among the non-looping particle effects on
+/// it and its children (inactive ones included), or `fallback` when every one loops or there is none.
+float EffectDuration(const GameObject& effect, float fallback);
+
 }  // namespace Platform
 
 GA_ENUM_NAMES(Platform::ParticleEffect::Kind, {"Burst", Platform::ParticleEffect::Kind::Burst},
