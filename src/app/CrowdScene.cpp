@@ -58,7 +58,49 @@ nlohmann::json Arena() {
     return {{"name", "Arena"}, {"children", children}};
 }
 
+// The camera and the sun both show scenes are seen by: the default camera of a level.
+nlohmann::json StageCamera() {
+    return {{"name", "Main Camera"},
+            {"tag", "MainCamera"},
+            {"position", {0, 13.5, -4}},
+            {"rotation", {54, 0, 0}},
+            {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 60}}}}}}};
+}
+
+nlohmann::json StageLight() {
+    return {
+        {"name", "Sun"},
+        {"rotation", {50, -30, 0}},
+        {"components",
+         {{{"type", "DirectionalLight"}, {"fields", {{"color", {1.0, 0.96, 0.88}}, {"intensity", 1.0}}}}}}};
+}
+
+// Builds `object` into `scene`; nullptr (logged under `what`) when it cannot be built.
+Platform::GameObject* AddTo(Platform::Engine& engine, Platform::Scene& scene, const nlohmann::json& object,
+                            const std::string& file, const char* what) {
+    std::string error;
+    auto root = engine.Content().BuildObject(object, file, error);
+    if (!root) {
+        Platform::Log::Error("{}: {} cannot be built: {}", what, file, error);
+        return nullptr;
+    }
+    Platform::GameObject* built = root.get();
+    engine.AddLiveTree(std::move(root), &scene, nullptr);
+    return built;
+}
+
 }  // namespace
+
+// A template read and reduced to what is drawn; null (logged under `what`) when it cannot be read.
+nlohmann::json CrowdScene::ReducedTemplate(Platform::ContentLibrary& content, const std::string& name,
+                                           const char* what) {
+    std::string error;
+    auto tree = content.ReadJson("templates/" + name + ".json", error);
+    nlohmann::json reduced = tree ? Reduce(content, *tree, error) : nlohmann::json();
+    if (reduced.is_null())
+        Platform::Log::Error("{}: template {} cannot be read: {}", what, name, error);
+    return reduced;
+}
 
 nlohmann::json CrowdScene::Reduce(Platform::ContentLibrary& content, const nlohmann::json& object,
                                   std::string& error) {
@@ -103,40 +145,19 @@ nlohmann::json CrowdScene::Reduce(Platform::ContentLibrary& content, const nlohm
 bool CrowdScene::Build(Platform::Engine& engine) {
     Platform::ContentLibrary& content = engine.Content();
     Platform::Scene& scene = engine.NewScene("Crowd");
-    std::string error;
     auto add = [&](const nlohmann::json& object, const std::string& file) {
-        auto root = content.BuildObject(object, file, error);
-        if (!root) {
-            Platform::Log::Error("crowd: {} cannot be built: {}", file, error);
-            return static_cast<Platform::GameObject*>(nullptr);
-        }
-        Platform::GameObject* built = root.get();
-        engine.AddLiveTree(std::move(root), &scene, nullptr);
-        return built;
+        return AddTo(engine, scene, object, file, "crowd");
     };
-
-    const nlohmann::json camera = {{"name", "Main Camera"},
-                                   {"tag", "MainCamera"},
-                                   {"position", {0, 13.5, -4}},
-                                   {"rotation", {54, 0, 0}},
-                                   {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 60}}}}}}};
-    const nlohmann::json light = {
-        {"name", "Sun"},
-        {"rotation", {50, -30, 0}},
-        {"components",
-         {{{"type", "DirectionalLight"}, {"fields", {{"color", {1.0, 0.96, 0.88}}, {"intensity", 1.0}}}}}}};
-    if (!add(camera, "crowd camera") || !add(light, "crowd light") || !add(Arena(), "crowd arena"))
+    if (!add(StageCamera(), "crowd camera") || !add(StageLight(), "crowd light") ||
+        !add(Arena(), "crowd arena"))
         return false;
 
     // Six across and five deep over the middle of the floor, facing the camera; every other one runs.
     for (int i = 0; i < CharacterCount; ++i) {
         const std::string name(characterTemplates[static_cast<std::size_t>(i) % characterTemplates.size()]);
-        auto tree = content.ReadJson("templates/" + name + ".json", error);
-        nlohmann::json reduced = tree ? Reduce(content, *tree, error) : nlohmann::json();
-        if (reduced.is_null()) {
-            Platform::Log::Error("crowd: template {} cannot be read: {}", name, error);
+        nlohmann::json reduced = ReducedTemplate(content, name, "crowd");
+        if (reduced.is_null())
             return false;
-        }
         const int column = i % 6, row = i / 6;
         reduced["name"] = name + " " + std::to_string(i);
         reduced["position"] = {-6.0 + 2.4 * column, 1.05, 3.0 + 3.2 * row};  // as the hero stands
@@ -156,12 +177,9 @@ bool CrowdScene::Build(Platform::Engine& engine) {
     // Shots in a lattice over the whole floor, at the height they fly at.
     for (int i = 0; i < BulletCount; ++i) {
         const std::string name(bulletTemplates[static_cast<std::size_t>(i) % bulletTemplates.size()]);
-        auto tree = content.ReadJson("templates/" + name + ".json", error);
-        nlohmann::json reduced = tree ? Reduce(content, *tree, error) : nlohmann::json();
-        if (reduced.is_null()) {
-            Platform::Log::Error("crowd: template {} cannot be read: {}", name, error);
+        nlohmann::json reduced = ReducedTemplate(content, name, "crowd");
+        if (reduced.is_null())
             return false;
-        }
         const int column = i % 20, row = i / 20;
         reduced["name"] = name + " " + std::to_string(i);
         reduced["position"] = {-7.2 + 0.76 * column, 0.9, 0.5 + 1.6 * row};
@@ -176,39 +194,20 @@ bool CrowdScene::Build(Platform::Engine& engine) {
 bool CrowdScene::BuildLineup(Platform::Engine& engine) {
     Platform::ContentLibrary& content = engine.Content();
     Platform::Scene& scene = engine.NewScene("Lineup");
-    std::string error;
     auto add = [&](const nlohmann::json& object, const std::string& file) {
-        auto root = content.BuildObject(object, file, error);
-        if (!root) {
-            Platform::Log::Error("lineup: {} cannot be built: {}", file, error);
-            return false;
-        }
-        engine.AddLiveTree(std::move(root), &scene, nullptr);
-        return true;
+        return AddTo(engine, scene, object, file, "lineup") != nullptr;
     };
-    const nlohmann::json camera = {{"name", "Main Camera"},
-                                   {"tag", "MainCamera"},
-                                   {"position", {0, 13.5, -4}},
-                                   {"rotation", {54, 0, 0}},
-                                   {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 60}}}}}}};
-    const nlohmann::json light = {
-        {"name", "Sun"},
-        {"rotation", {50, -30, 0}},
-        {"components",
-         {{{"type", "DirectionalLight"}, {"fields", {{"color", {1.0, 0.96, 0.88}}, {"intensity", 1.0}}}}}}};
     const nlohmann::json floor = {{"name", "Arena"},
                                   {"children", {Box("Floor", {0, 0, 10}, {16, 0.2f, 30}, "Floor")}}};
-    if (!add(camera, "lineup camera") || !add(light, "lineup light") || !add(floor, "lineup floor"))
+    if (!add(StageCamera(), "lineup camera") || !add(StageLight(), "lineup light") ||
+        !add(floor, "lineup floor"))
         return false;
     // The enemy kinds follow the hero in the crowd's list; 2.4 apart, across the middle of the view.
     for (std::size_t i = 1; i <= 6; ++i) {
         const std::string name(characterTemplates[i]);
-        auto tree = content.ReadJson("templates/" + name + ".json", error);
-        nlohmann::json reduced = tree ? Reduce(content, *tree, error) : nlohmann::json();
-        if (reduced.is_null()) {
-            Platform::Log::Error("lineup: template {} cannot be read: {}", name, error);
+        nlohmann::json reduced = ReducedTemplate(content, name, "lineup");
+        if (reduced.is_null())
             return false;
-        }
         reduced["position"] = {-6.0 + 2.4 * static_cast<double>(i - 1), 1.0, 6.0};
         reduced["rotation"] = {0, 180, 0};
         reduced["active"] = true;

@@ -31,6 +31,10 @@ public:
     /// renderers and animators are dropped, and template references are replaced by their reduced
     /// templates (read through `content`, placed as the reference places them). Empty (and `error`)
     /// when a template cannot be read.
+    /// The template `name` (a path under templates/, no extension) read and reduced; null, logged
+    /// under `what`, when it cannot be read.
+    static nlohmann::json ReducedTemplate(Platform::ContentLibrary& content, const std::string& name,
+                                          const char* what);
     static nlohmann::json Reduce(Platform::ContentLibrary& content, const nlohmann::json& object,
                                  std::string& error);
 };
