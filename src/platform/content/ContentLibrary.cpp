@@ -1,5 +1,7 @@
 #include "platform/content/ContentLibrary.h"
 
+#include <algorithm>
+
 #include "platform/content/ContentFolder.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
@@ -382,11 +384,22 @@ GameObject* ContentLibrary::Template(std::string_view name, std::string& error) 
     if (auto it = templates.find(key); it != templates.end())
         return it->second.get();
     const std::string file = "templates/" + key + ".json";
+    // A template whose objects copy a template still being built (itself, or one that copies it)
+    // would be built forever: refused, naming the chain.
+    if (std::find(building.begin(), building.end(), key) != building.end()) {
+        std::string chain;
+        for (const auto& name : building)
+            chain += name + " -> ";
+        error = "content/" + file + ": template '" + key + "' contains itself (" + chain + key + ")";
+        return nullptr;
+    }
     auto j = ReadJson(file, error);
     if (!j)
         return nullptr;
     ContentLoader loader(*this, "content/" + file);
+    building.push_back(key);
     auto go = loader.BuildTree(*j, "$");
+    building.pop_back();
     if (!go) {
         error = loader.ErrorText();
         return nullptr;

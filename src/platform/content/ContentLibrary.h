@@ -104,6 +104,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<DataAsset>> assets;
     // Templates go before the assets they may refer to (members die in reverse order).
     std::unordered_map<std::string, std::unique_ptr<GameObject>> templates;
+    std::vector<std::string> building;  // templates whose objects are being built, outermost first
     std::vector<std::unique_ptr<GameObject>> builtTemplates;
 };
 

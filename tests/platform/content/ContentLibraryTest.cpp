@@ -226,6 +226,25 @@ TEST_F(ContentLibraryTest, ContentErrorsAreReported) {
     }
 }
 
+TEST_F(ContentLibraryTest, ATemplateThatContainsItselfIsRefusedNotBuiltForever) {
+    auto& c = engine.Content();
+    c.AddFile("templates/Loop.json", R"({"template": "Loop"})");
+    c.AddFile("templates/Outer.json", R"({"name": "Outer", "children": [{"template": "Inner"}]})");
+    c.AddFile("templates/Inner.json", R"({"name": "Inner", "children": [{"template": "Outer"}]})");
+    struct Case {
+        const char* name;
+        const char* chain;
+    };
+    for (const Case& k : {Case{"Loop", "Loop -> Loop"}, Case{"Outer", "Outer -> Inner -> Outer"}}) {
+        std::string error;
+        EXPECT_EQ(c.Template(k.name, error), nullptr) << k.name;
+        EXPECT_NE(error.find("contains itself"), std::string::npos) << error;
+        EXPECT_NE(error.find(k.chain), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_NE(c.Template("Hero", error), nullptr) << "other templates still load: " << error;
+}
+
 TEST_F(ContentLibraryTest, AsyncLoadReportsProgressOverFramesThenSwapsScenes) {
     engine.CreateObject("old");
     GameObject& pinned = engine.CreateObject("pinned");
