@@ -3,12 +3,16 @@
 // Promises checked: a stored text that does not read as its type reads as absent and is kept,
 // untouched, under "<key>.unreadable"; one that reads is written back by the game in a form that reads
 // again to the same value. The store is SQLite in memory, opened once and emptied after each input:
-// what is under test is the game's reading of the records, not the file's durability.
+// what is under test is the game's reading of the records, not the file's durability. Each input runs
+// in one of the game's write groups (GameDataManager::SaveTogether, as after a kill), so that its
+// writes share one transaction instead of one each.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -41,14 +45,30 @@ void ReadRecord(std::string_view key, std::string_view text) {
     FUZZ_EXPECT(store.SetString(key, text), store.LastWriteError());
     const std::optional<T> value = GameDataManager::LoadData<T>(key);
     if (!value) {
-        const std::optional<nlohmann::json> json = Platform::Json::Parse(text, nullptr);
-        const bool storedNull = json && json->is_null();
+        // A text without the word null cannot be JSON null; one with it goes through the same parser
+        // as Platform::Json::Parse, without the exception that one throws on broken text.
+        const bool storedNull = text.find("null") != std::string_view::npos &&
+                                nlohmann::json::parse(text, nullptr, false).is_null();
+        // One read of the whole store stands for one read of each key.
+        const std::vector<Platform::SaveStore::Entry> entries = store.Entries();
+        const auto stored = [&](std::string_view name) -> const std::string* {
+            for (const Platform::SaveStore::Entry& entry : entries) {
+                if (entry.key == name)
+                    return std::get_if<std::string>(&entry.value);
+            }
+            return nullptr;
+        };
         if (storedNull) {
-            FUZZ_EXPECT(!store.HasKey(kept), std::string("JSON null is absent, not unreadable"));
+            FUZZ_EXPECT(
+                std::none_of(entries.begin(), entries.end(),
+                             [&](const Platform::SaveStore::Entry& entry) { return entry.key == kept; }),
+                std::string("JSON null is absent, not unreadable"));
         } else {
-            FUZZ_EXPECT(store.GetString(kept, "\x01missing") == text,
+            const std::string* keptText = stored(kept);
+            FUZZ_EXPECT(keptText != nullptr && *keptText == text,
                         "an unreadable value was not kept untouched under " + kept);
-            FUZZ_EXPECT(store.GetString(key, "\x01missing") == text,
+            const std::string* inPlace = stored(key);
+            FUZZ_EXPECT(inPlace != nullptr && *inPlace == text,
                         std::string("reading changed the unreadable value in place"));
         }
     } else {
@@ -59,8 +79,7 @@ void ReadRecord(std::string_view key, std::string_view text) {
         const std::string rewritten = Platform::Json::Write(GameDataJson::JsonValue<T>::Write(*again));
         FUZZ_EXPECT(rewritten == written, "read back as another value: " + written + " -> " + rewritten);
     }
-    store.DeleteAll();
-    GameDataManager::ResetRunData();
+    FUZZ_EXPECT(store.DeleteAll(), store.LastWriteError());
 }
 
 using Reader = void (*)(std::string_view, std::string_view);
@@ -100,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const Record& record = kRecords[data[0] % std::size(kRecords)];
-    record.read(record.key, Fuzz::Text(data + 1, size - 1));
+    const bool committed =
+        GameDataManager::SaveTogether([&] { record.read(record.key, Fuzz::Text(data + 1, size - 1)); });
+    FUZZ_EXPECT(committed, "the input's writes were not committed: " + world->store->LastWriteError());
+    GameDataManager::ResetRunData();
     return 0;
 }
