@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -425,15 +426,33 @@ bool Bot::PauseIfDue() {
 // ---- panels -------------------------------------------------------------------------------------
 
 bool Bot::HandlePanels() {
-    for (const PanelKind& panel : kPanels) {
-        Platform::GameObject* shown = engine.Find(panel.object);
+    // The first active object of each panel's name, as engine.Find gives it, found in one walk of the
+    // scene instead of one walk per panel.
+    std::array<std::string_view, kPanels.size() + 1> names;
+    for (std::size_t i = 0; i < kPanels.size(); ++i)
+        names[i] = kPanels[i].object;
+    names[kPanels.size()] = "LoadingPanel";
+    std::array<Platform::GameObject*, kPanels.size() + 1> found{};
+    std::size_t missing = found.size();
+    engine.WalkLiveObjects([&](Platform::GameObject& go) {
+        const std::string& name = go.Name();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (found[i] == nullptr && name == names[i]) {
+                found[i] = &go;
+                --missing;
+            }
+        }
+        return missing > 0;
+    });
+    for (std::size_t i = 0; i < kPanels.size(); ++i) {
+        Platform::GameObject* shown = found[i];
         if (shown == nullptr || !shown->ActiveInHierarchy())
             continue;
         // Hands off the stick while a panel is up.
-        Release(panel.kind);
-        return ActOnPanel(*shown, panel.kind);
+        Release(kPanels[i].kind);
+        return ActOnPanel(*shown, kPanels[i].kind);
     }
-    if (Platform::GameObject* loading = engine.Find("LoadingPanel");
+    if (Platform::GameObject* loading = found[kPanels.size()];
         loading != nullptr && loading->ActiveInHierarchy()) {
         Release("loading");
         return true;

@@ -108,6 +108,9 @@ private:
     bool destroyRequested = false;
     bool destroyed = false;  // OnDestroy ran
     int updateIndex = -1;    // slot in the engine's per-frame list
+    // Slots in the engine's lists of the kinds that override FixedUpdate, Update and LateUpdate; -1
+    // when the kind does not (or the component is not live).
+    int hookIndex[3] = {-1, -1, -1};
 };
 
 }  // namespace Platform

@@ -72,27 +72,12 @@ void Engine::Step() {
     RunStarts();
     RunFixedSteps();
 
-    const std::size_t count = updateList.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        PrefetchUpdate(i, count, TypeInfo::UpdateHook);
-        if ((updateHooks[i] & TypeInfo::UpdateHook) == 0)
-            continue;
-        Component* c = updateList[i];
-        if (c != nullptr && c->started && c->enableCalled)
-            c->Update();
-    }
+    RunHookPass(UpdateSlot);
     delayedCalls.RunDue(clock.time);
     routines.ResumeDue(clock);
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->AfterUpdate();
-    const std::size_t lateCount = lateUpdaters > 0 ? updateList.size() : 0;
-    for (std::size_t i = 0; i < lateCount; ++i) {
-        if ((updateHooks[i] & TypeInfo::LateUpdateHook) == 0)
-            continue;
-        Component* c = updateList[i];
-        if (c != nullptr && c->started && c->enableCalled)
-            c->LateUpdate();
-    }
+    RunHookPass(LateSlot);
     for (std::size_t i = 0; i < systems.size(); ++i)
         systems[i]->LateStep();
     RunDestruction();
@@ -102,21 +87,35 @@ void Engine::Step() {
         frameEndHook();
 }
 
-// Thousands of components live scattered on the heap; the update pass would wait on each one's memory
-// in turn. A few entries ahead, the component is fetched; a little closer, its object's transform, which
-// an update most often reads or moves.
-void Engine::PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const {
+// One pass of a per-frame hook over the components whose kind overrides it, in creation order;
+// components made during the pass wait for the next frame. Thousands of components live scattered on
+// the heap, and the pass would wait on each one's memory in turn: a few entries ahead the component
+// is fetched, a little closer its object's transform, which a hook most often reads or moves.
+void Engine::RunHookPass(HookSlot slot) {
+    const std::vector<Component*>& list = hookLists[slot].entries;
+    const std::size_t count = list.size();
     constexpr std::size_t kComponentAhead = 8;
     constexpr std::size_t kTransformAhead = 4;
-    if (i + kComponentAhead < count && (updateHooks[i + kComponentAhead] & hook) != 0)
-        if (const Component* c = updateList[i + kComponentAhead])
-            __builtin_prefetch(c);
-    if (i + kTransformAhead < count && (updateHooks[i + kTransformAhead] & hook) != 0) {
-        if (const Component* c = updateList[i + kTransformAhead]) {
-            const char* t = reinterpret_cast<const char*>(&c->owner->xform);
-            __builtin_prefetch(t);
-            __builtin_prefetch(t + sizeof(Transform));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kComponentAhead < count)
+            if (const Component* ahead = list[i + kComponentAhead])
+                __builtin_prefetch(ahead);
+        if (i + kTransformAhead < count) {
+            if (const Component* ahead = list[i + kTransformAhead]) {
+                const char* t = reinterpret_cast<const char*>(&ahead->owner->xform);
+                __builtin_prefetch(t);
+                __builtin_prefetch(t + sizeof(Transform));
+            }
         }
+        Component* c = list[i];
+        if (c == nullptr || !c->started || !c->enableCalled)
+            continue;
+        if (slot == FixedSlot)
+            c->FixedUpdate();
+        else if (slot == UpdateSlot)
+            c->Update();
+        else
+            c->LateUpdate();
     }
 }
 
@@ -175,14 +174,7 @@ void Engine::RunFixedSteps() {
     while (clock.fixedTime + step <= clock.time + 1e-7 && guard++ < 8) {
         clock.fixedTime += step;
         clock.inFixedStep = true;
-        const std::size_t count = fixedUpdaters > 0 ? updateList.size() : 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((updateHooks[i] & TypeInfo::FixedUpdateHook) == 0)
-                continue;
-            Component* c = updateList[i];
-            if (c != nullptr && c->started && c->enableCalled)
-                c->FixedUpdate();
-        }
+        RunHookPass(FixedSlot);
         for (std::size_t i = 0; i < systems.size(); ++i)
             systems[i]->FixedStep(static_cast<float>(step));
         clock.inFixedStep = false;
@@ -231,6 +223,15 @@ void Engine::ComponentAttached(Component& c) {
         updateList.push_back(&c);
         updateHooks.push_back(static_cast<std::uint8_t>(c.Type().hooks));
         CountHooks(updateHooks.back(), 1);
+        constexpr unsigned kSlotHooks[3] = {TypeInfo::FixedUpdateHook, TypeInfo::UpdateHook,
+                                            TypeInfo::LateUpdateHook};
+        for (int slot = 0; slot < 3; ++slot) {
+            if ((updateHooks.back() & kSlotHooks[slot]) == 0)
+                continue;
+            auto& entries = hookLists[slot].entries;
+            c.hookIndex[slot] = static_cast<int>(entries.size());
+            entries.push_back(&c);
+        }
     }
     if (!c.owner->activeInHierarchy || c.destroyRequested)
         return;
@@ -397,6 +398,13 @@ void Engine::DestroyComponentNow(Component& c) {
         updateHooks[static_cast<std::size_t>(c.updateIndex)] = 0;
         ++removedInUpdateList;
         c.updateIndex = -1;
+        for (int slot = 0; slot < 3; ++slot) {
+            if (c.hookIndex[slot] < 0)
+                continue;
+            hookLists[slot].entries[static_cast<std::size_t>(c.hookIndex[slot])] = nullptr;
+            ++hookLists[slot].removed;
+            c.hookIndex[slot] = -1;
+        }
     }
 }
 
@@ -532,7 +540,25 @@ void Engine::CountHooks(unsigned hooks, int change) {
         count(lateUpdaters);
 }
 
+void Engine::CompactHookList(HookSlot slot) {
+    HookList& list = hookLists[slot];
+    if (list.removed * 4 < list.entries.size())
+        return;
+    std::size_t out = 0;
+    for (Component* c : list.entries) {
+        if (c == nullptr)
+            continue;
+        c->hookIndex[slot] = static_cast<int>(out);
+        list.entries[out++] = c;
+    }
+    list.entries.resize(out);
+    list.removed = 0;
+}
+
 void Engine::CompactUpdateList() {
+    CompactHookList(FixedSlot);
+    CompactHookList(UpdateSlot);
+    CompactHookList(LateSlot);
     // Removed entries cost the loops one byte each, so compacting waits until a quarter are gone:
     // a game that destroys bullets every frame would otherwise rewrite the whole list every frame.
     if (removedInUpdateList * 4 < updateList.size())
@@ -586,7 +612,7 @@ GameObject* Engine::Find(std::string_view nameOrPath) {
         }
         return nullptr;
     }
-    ForEachLiveObject([&](GameObject& go) {
+    WalkLiveObjects([&](GameObject& go) {
         if (go.Name() == nameOrPath) {
             found = &go;
             return false;
@@ -597,23 +623,7 @@ GameObject* Engine::Find(std::string_view nameOrPath) {
 }
 
 void Engine::ForEachLiveObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) {
-    std::function<bool(GameObject&)> walk = [&](GameObject& go) {
-        if (go.destroyRequested)
-            return true;
-        if (!includeInactive && !go.activeInHierarchy)
-            return true;
-        if (!visit(go))
-            return false;
-        for (std::size_t i = 0; i < go.children.size(); ++i)
-            if (!walk(*go.children[i]))
-                return false;
-        return true;
-    };
-    for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
-        for (std::size_t i = 0; i < scene->roots.size(); ++i)
-            if (!walk(*scene->roots[i]))
-                return;
-    }
+    WalkLiveObjects(visit, includeInactive);
 }
 
 // ---- scenes ---------------------------------------------------------------------------------------

@@ -142,7 +142,7 @@ public:
     template <typename T>
     T* FindObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
-        ForEachLiveObject(
+        WalkLiveObjects(
             [&](GameObject& go) {
                 if (found == nullptr)
                     found = go.GetComponent<T>();
@@ -155,7 +155,7 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
-        ForEachLiveObject(
+        WalkLiveObjects(
             [&](GameObject& go) {
                 for (auto* t : go.GetComponents<T>())
                     out.push_back(t);
@@ -166,6 +166,16 @@ public:
     }
     /// Visits live objects depth first, pinned ones first; stop by returning false.
     void ForEachLiveObject(const std::function<bool(GameObject&)>& visit, bool includeInactive = false);
+    /// The same walk with the visitor inlined: the lookups above visit thousands of objects.
+    template <typename F>
+    void WalkLiveObjects(F&& visit, bool includeInactive = false) {
+        for (auto* scene : {pinnedScene.get(), activeScene.get()}) {
+            const auto& roots = scene->Roots();
+            for (std::size_t i = 0; i < roots.size(); ++i)
+                if (!WalkLive(*roots[i], visit, includeInactive))
+                    return;
+        }
+    }
     /// Objects that exist now (live, loading or templates).
     std::size_t ObjectCount() const { return objectCount; }
 
@@ -243,6 +253,20 @@ private:
         double due;
     };
 
+    template <typename F>
+    static bool WalkLive(GameObject& go, F& visit, bool includeInactive) {
+        if (go.IsBeingDestroyed())
+            return true;
+        if (!includeInactive && !go.ActiveInHierarchy())
+            return true;
+        if (!visit(go))
+            return false;
+        const auto& children = go.Children();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (!WalkLive(*children[i], visit, includeInactive))
+                return false;
+        return true;
+    }
     void ComponentAttached(Component& c);
     void SetActiveInternal(GameObject& go, bool value);
     void SetEnabledInternal(Component& c, bool value);
@@ -272,7 +296,15 @@ private:
     void CompactUpdateList();
     // Adds `change` (1 or -1) to the counts of the hooks an update list entry has.
     void CountHooks(unsigned hooks, int change);
-    void PrefetchUpdate(std::size_t i, std::size_t count, unsigned hook) const;
+    // The components whose kind overrides one per-frame hook, in creation order (nullptr = removed):
+    // each frame pass walks only its own list.
+    struct HookList {
+        std::vector<Component*> entries;
+        std::size_t removed = 0;
+    };
+    enum HookSlot { FixedSlot = 0, UpdateSlot = 1, LateSlot = 2 };
+    void RunHookPass(HookSlot slot);
+    void CompactHookList(HookSlot slot);
 
     EngineSettings settings;
     Time clock;
@@ -294,6 +326,7 @@ private:
     // frame skips that pass over the list.
     std::size_t fixedUpdaters = 0;
     std::size_t lateUpdaters = 0;
+    HookList hookLists[3];
     std::vector<Ref<Component>> pendingStart;
     std::vector<PendingDestroy> pendingDestroy;
 

@@ -2,9 +2,11 @@
 // A scene object: a name, a tag, a layer, an active flag, a transform and a list of components.
 // Objects are owned by their scene (roots) or by their parent (children); the engine deletes them.
 // Template roots are in no scene: the content library owns them.
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -75,7 +77,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c))
+            if (auto* t = AsKind<T>(c.get()); t != nullptr && !IsGone(*c))
                 return t;
         return nullptr;
     }
@@ -83,9 +85,23 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsGone(*c))
+            if (auto* t = AsKind<T>(c.get()); t != nullptr && !IsGone(*c))
                 out.push_back(t);
         return out;
+    }
+    /// `c` as a T, or nullptr when it is none. A kind that declares its own type (GA_COMPONENT) is
+    /// told by its TypeInfo, which costs a few pointer compares; a dynamic_cast between kinds of
+    /// different libraries compares type names as strings. Interfaces go through dynamic_cast.
+    template <typename T, typename C = Component>
+    static T* AsKind(C* c) {
+        if constexpr (requires { typename T::TypeSelf; } && std::is_same_v<typename T::TypeSelf, T>) {
+            const auto& type = c->Type();
+            T* t = &type == &T::StaticType() || type.IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+            assert(t == dynamic_cast<T*>(c) && "a kind's GA_COMPONENT names a base it does not derive from");
+            return t;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
     /// Searches this object, then its descendants depth first.
     template <typename T>

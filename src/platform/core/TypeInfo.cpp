@@ -40,13 +40,6 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
     return nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t != nullptr; t = t->base)
-        if (t == &other)
-            return true;
-    return false;
-}
-
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;
     return registry;

@@ -63,7 +63,11 @@ enum class TypeKind { Component, Asset, Record };
 class TypeInfo {
 public:
     TypeInfo(std::string name, TypeKind kind, const TypeInfo* base)
-        : name(std::move(name)), kind(kind), base(base) {}
+        : name(std::move(name)), kind(kind), base(base) {
+        if (base != nullptr)
+            lineage = base->lineage;
+        lineage.push_back(this);
+    }
 
     const std::string& Name() const { return name; }
     TypeKind Kind() const { return kind; }
@@ -78,7 +82,11 @@ public:
     /// Looks up an operation by exact name, bases included; nullptr when there is none.
     const OperationInfo* FindOperation(std::string_view operationName) const;
     /// True when this is `other` or derives from it.
-    bool IsA(const TypeInfo& other) const;
+    bool IsA(const TypeInfo& other) const {
+        // Component lookups ask this of every component they pass: one compare at the other's depth.
+        const std::size_t depth = other.lineage.size() - 1;
+        return depth < lineage.size() && lineage[depth] == &other;
+    }
 
     /// Makes a default instance (components and assets only).
     std::function<std::unique_ptr<Object>()> create;
@@ -101,6 +109,7 @@ private:
     std::string name;
     TypeKind kind;
     const TypeInfo* base;
+    std::vector<const TypeInfo*> lineage;  // the root kind first, this one last
     mutable std::vector<const FieldInfo*> allFields;
     mutable bool allFieldsBuilt = false;
 };
@@ -259,6 +268,7 @@ void SetHooks(TypeInfo& t) {
 #define GA_TYPE_BODY(Class, BaseClass)                  \
 public:                                                 \
     using Super = BaseClass;                            \
+    using TypeSelf = Class;                             \
     static const ::Platform::TypeInfo& StaticType();    \
     const ::Platform::TypeInfo& Type() const override { \
         return StaticType();                            \
