@@ -112,27 +112,18 @@ nlohmann::json CrowdScene::Reduce(Platform::ContentLibrary& content, const nlohm
         out = Reduce(content, *tree, error);
         if (out.is_null())
             return {};
-        // The reference places and names its copy; its own children come after the template's.
-        for (const char* key : {"name", "position", "rotation", "scale", "active"})
-            if (auto v = object.find(key); v != object.end())
-                out[key] = *v;
-        for (const auto& child : object.value("children", nlohmann::json::array())) {
-            nlohmann::json reduced = Reduce(content, child, error);
-            if (reduced.is_null())
-                return {};
-            out["children"].push_back(std::move(reduced));
-        }
-        return out;
+    } else {
+        nlohmann::json components = nlohmann::json::array();
+        for (const auto& c : object.value("components", nlohmann::json::array()))
+            if (IsKept(c))
+                components.push_back(c);
+        if (!components.empty())
+            out["components"] = std::move(components);
     }
+    // A reference to a template places and names its copy; its own children come after the template's.
     for (const char* key : {"name", "position", "rotation", "scale", "active"})
         if (auto v = object.find(key); v != object.end())
             out[key] = *v;
-    nlohmann::json components = nlohmann::json::array();
-    for (const auto& c : object.value("components", nlohmann::json::array()))
-        if (IsKept(c))
-            components.push_back(c);
-    if (!components.empty())
-        out["components"] = std::move(components);
     for (const auto& child : object.value("children", nlohmann::json::array())) {
         nlohmann::json reduced = Reduce(content, child, error);
         if (reduced.is_null())
